@@ -1,0 +1,29 @@
+#ifndef PARASTRUCT_H
+#define PARASTRUCT_H
+
+#include <QList>
+#include <QString>
+
+// One parameter description of a device model. The aux fields belong to the protocol
+// plug-in and the table widget; the field order and types are shared by every component.
+struct ParaStruct {
+    QString auxText1;
+    qint32 auxInt1 = 0;
+    qint32 auxInt2 = 0;
+    qint32 varID = 0;
+    QString auxText2;
+    qint32 nameWord = 0;
+    qint32 auxInt3 = 0;
+    qint32 unitWord = 0;     // 0: no unit
+    qint32 editType = 0;     // 2 label, 3 number, 4 list, 5 set button, 6 switch, 8 hour:minute
+    QList<qint32> items;     // word numbers of the choices
+    float maxValue = 0;
+    float minValue = 0;
+    qint32 auxInt4 = 0;
+    qint32 nameIndex = 0;    // > 0: appended to the name word
+    float auxFloat1 = 0;
+    QString value;           // current value text
+    QString auxText3;
+};
+
+#endif // PARASTRUCT_H

@@ -1,0 +1,29 @@
+#ifndef JSONBASE_H
+#define JSONBASE_H
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+// Reads one JSON file. A missing, unreadable or invalid file, or a root of another
+// type than asked for, leaves the root empty.
+class JsonBase
+{
+public:
+    enum DataType {
+        eArray = 0,
+        eObject = 1
+    };
+
+    JsonBase(const QString &path, int type);
+
+    bool isValid() const { return m_valid; }
+
+    QJsonObject m_rootObj;
+    QJsonArray m_rootArr;
+
+private:
+    bool m_valid = false;
+};
+
+#endif // JSONBASE_H

@@ -1,0 +1,64 @@
+#include "Tool.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Frame ids that pages send with fixed meanings (table reads, grid writes, S-Code download).
+bool isReservedFrameId(int id)
+{
+    return id == 1200 || id == 1300 || id == 1400 || id == 100861;
+}
+
+} // namespace
+
+int Tool::uniqueNumber()
+{
+    static QAtomicInt counter(0);
+    int id;
+    do {
+        id = counter.fetchAndAddOrdered(1) + 1;
+        if (id <= 0) {   // wrapped after 2^31 ids: start over above 0
+            counter.storeRelaxed(0);
+            continue;
+        }
+    } while (id <= 0 || isReservedFrameId(id));
+    return id;
+}
+
+bool Tool::Stringfilter(const QString &text, StrfilterEnum kind)
+{
+    switch (kind) {
+    case eStrfilterDigits:
+        if (text.isEmpty())
+            return false;
+        for (const QChar c : text) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        }
+        return true;
+    case eStrfilterNone:
+        return true;
+    }
+    return false;
+}
+
+bool Tool::fileCreateFromRes(const QString &path, QIODevice::OpenModeFlag mode, const QString &resource)
+{
+    QFile source(resource);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray content = source.readAll();
+
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath()))
+        return false;
+    QFile target(path);
+    if (!target.open(mode | QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = target.write(content) == content.size();
+    return target.flush() && written;
+}
