@@ -1,0 +1,75 @@
+#ifndef FORMMAIN_H
+#define FORMMAIN_H
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include "DevStruct.h"
+#include "UserInfo.h"
+
+class CommunicateInterface;
+class DatabaseInterface;
+class LanguageInterface;
+class LoginManageInterface;
+class ProtocolInterface;
+class QPluginLoader;
+class QStackedWidget;
+class QTimer;
+
+// The only top-level window and the application context: every page reaches the plug-in
+// interfaces, the shared poll timer and the current user through FormMain::instance().
+class FormMain : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(FormMain)
+
+public:
+    explicit FormMain(QWidget *parent = nullptr);
+    ~FormMain() override;
+
+    static FormMain *instance();
+
+    void startPollTimer();
+    void stopPollTimer();
+    static void logout();
+    void postLoginEvents();
+    void registerEvents();
+    void sendVoiceCmd(int mute);
+    void reloadProtocol(QList<DevStruct> &devs, DatabaseInterface *db, int auth);
+
+    QTimer *m_timer = nullptr;
+    int m_voiceOn = 0;
+    QStackedWidget *m_stack = nullptr;
+    LoginManageInterface *m_loginManage = nullptr;
+    LanguageInterface *m_language = nullptr;
+    CommunicateInterface *m_communicate = nullptr;
+    ProtocolInterface *m_protocol = nullptr;
+    DatabaseInterface *m_database = nullptr;
+    QPluginLoader *m_pluginLoader = nullptr;
+    QList<DevStruct> m_protoDevList;
+    UserInfo m_user;
+    QString m_webVersion;
+
+public slots:
+    void setMenuIndex(int index);
+    void loginsucceed(UserInfo usr);
+
+protected:
+    bool event(QEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void loadPlugins();
+    void initUI();
+    void updateWelcome();
+
+    QPoint m_dragPos;
+    bool m_dragging = false;
+};
+
+#endif // FORMMAIN_H
