@@ -1,0 +1,37 @@
+#ifndef LANGUAGE_H
+#define LANGUAGE_H
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "LanguageInterface.h"
+
+// The words of the current language. The word file is read afresh on every language
+// change, so a file edited on disk is picked up without a restart.
+class Q_DECL_EXPORT Language : public QObject, public LanguageInterface
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID LanguageInterface_iid FILE "wordbook.json")
+    Q_INTERFACES(LanguageInterface)
+    Q_DISABLE_COPY(Language)
+
+public:
+    explicit Language(QObject *parent = nullptr);
+    ~Language() override = default;
+
+    void initLangTypeID(QList<LangIDString> &list);
+
+    void setLanguage(int id) override;
+    QList<LangIDString> getAllLanguage() override;
+    QString getWord(int number) override;
+    QString getWord(QString key) override;
+
+private:
+    QList<LangIDString> m_languages;
+    QHash<int, QString> m_wordsById;
+    QHash<QString, QString> m_wordsByKey;
+};
+
+#endif // LANGUAGE_H
