@@ -1,0 +1,162 @@
+#include "AccountStore.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QSaveFile>
+
+#include "Tool.h"
+
+namespace {
+
+const QString kPwd = QStringLiteral("pwd");
+const QString kSalt = QStringLiteral("salt");
+const QString kHash = QStringLiteral("hash");
+const QString kRounds = QStringLiteral("rounds");
+
+} // namespace
+
+AccountStore::AccountStore(const QString &userFile, const QString &defaultsFile)
+    : m_userFile(userFile)
+    , m_defaultsFile(defaultsFile)
+{
+}
+
+AccountStore::Stamp AccountStore::currentStamp() const
+{
+    const QFileInfo info(m_userFile);
+    Stamp stamp;
+    stamp.exists = info.isFile();
+    if (stamp.exists) {
+        stamp.modified = info.lastModified().toMSecsSinceEpoch();
+        stamp.size = info.size();
+    }
+    return stamp;
+}
+
+void AccountStore::refresh()
+{
+    Stamp stamp = currentStamp();
+    if (!stamp.exists) {
+        if (Tool::fileCreateFromRes(m_userFile, QIODevice::WriteOnly, m_defaultsFile))
+            qDebug() << "user file written from the defaults:" << m_userFile;
+        else
+            qDebug() << "user file missing and not written from" << m_defaultsFile;
+        stamp = currentStamp();
+    }
+    if (m_loaded && stamp == m_stamp)
+        return;
+    m_stamp = stamp;
+    m_loaded = true;
+    load();
+}
+
+void AccountStore::load()
+{
+    m_entries = QJsonArray();
+    m_index.clear();
+    m_names.clear();
+    if (!m_stamp.exists)
+        return;
+
+    QFile file(m_userFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << "cannot read the user file" << m_userFile;
+        return;
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray()) {
+        // Left as it is on disk: no account is accepted until it is mended or reset.
+        qDebug() << "the user file is not a list of accounts:" << m_userFile;
+        return;
+    }
+
+    m_entries = doc.array();
+    bool converted = false;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        QJsonObject entry = m_entries.at(i).toObject();
+        const QString usr = entry.value(QStringLiteral("usr")).toString();
+        if (!usr.isEmpty() && !m_index.contains(usr)) {
+            m_index.insert(usr, i);
+            m_names.append(usr);
+        }
+
+        // Every digest goes, also one of an entry that is shadowed or not an account.
+        const QString digest = entry.value(kPwd).toString().trimmed().toLower();
+        if (!digest.isEmpty()) {
+            storeSecret(entry, PasswordHash::makeSecret(digest));
+            m_entries[i] = entry;
+            converted = true;
+        }
+    }
+    if (converted) {
+        if (save())
+            qDebug() << "user file passwords secured:" << m_userFile;
+        else
+            qDebug() << "cannot write the secured user file" << m_userFile;
+    }
+}
+
+bool AccountStore::save()
+{
+    QDir().mkpath(QFileInfo(m_userFile).absolutePath());
+    QSaveFile file(m_userFile);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(m_entries).toJson(QJsonDocument::Indented));
+    if (!file.commit())
+        return false;
+    m_stamp = currentStamp();
+    return true;
+}
+
+void AccountStore::storeSecret(QJsonObject &entry, const PasswordHash::Secret &secret)
+{
+    entry.insert(kPwd, QString());
+    entry.insert(kSalt, QString::fromLatin1(secret.salt.toHex()));
+    entry.insert(kHash, QString::fromLatin1(secret.hash.toHex()));
+    entry.insert(kRounds, secret.rounds);
+}
+
+UserInfo AccountStore::account(const QString &usr) const
+{
+    const QJsonObject entry = m_entries.at(m_index.value(usr, -1)).toObject();
+    UserInfo info;
+    info.usr = entry.value(QStringLiteral("usr")).toString();
+    info.nick = entry.value(QStringLiteral("nick")).toString();
+    info.cell = entry.value(QStringLiteral("cell")).toString();
+    info.email = entry.value(QStringLiteral("email")).toString();
+    info.auth = entry.value(QStringLiteral("auth")).toInt();
+    info.visit = entry.value(QStringLiteral("visit")).toString();
+    return info;
+}
+
+PasswordHash::Secret AccountStore::secret(const QString &usr) const
+{
+    const QJsonObject entry = m_entries.at(m_index.value(usr, -1)).toObject();
+    PasswordHash::Secret secret;
+    secret.salt = QByteArray::fromHex(entry.value(kSalt).toString().toLatin1());
+    secret.hash = QByteArray::fromHex(entry.value(kHash).toString().toLatin1());
+    secret.rounds = entry.value(kRounds).toInt();
+    return secret;
+}
+
+bool AccountStore::setPassword(const QString &usr, const QString &md5Digest)
+{
+    const int i = m_index.value(usr, -1);
+    if (i < 0)
+        return false;
+    const QJsonValue previous = m_entries.at(i);
+    QJsonObject entry = previous.toObject();
+    storeSecret(entry, PasswordHash::makeSecret(md5Digest));
+    m_entries[i] = entry;
+    if (save())
+        return true;
+    m_entries[i] = previous;   // the account keeps the password that is on disk
+    qDebug() << "cannot write the user file" << m_userFile;
+    return false;
+}

@@ -1,0 +1,33 @@
+#ifndef LOGINMANAGE_H
+#define LOGINMANAGE_H
+
+#include <QObject>
+#include <QStringList>
+
+#include "AccountStore.h"
+#include "LoginManageInterface.h"
+
+// The panel's accounts, kept in the user file (see AccountFiles).
+class LoginManage : public QObject, public LoginManageInterface
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID LoginManageInterface_iid)
+    Q_INTERFACES(LoginManageInterface)
+    Q_DISABLE_COPY(LoginManage)
+
+public:
+    explicit LoginManage(QObject *parent = nullptr);
+    ~LoginManage() override = default;
+
+    bool checkUser(const QString &usr, const QString &pwd, UserInfo &info) override;
+    bool modifyUser(const UserInfo &info) override;
+    QStringList &getAllUser() override;
+
+private:
+    void refresh();
+
+    AccountStore m_store;
+    QStringList m_users;
+};
+
+#endif // LOGINMANAGE_H

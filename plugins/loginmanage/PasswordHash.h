@@ -1,0 +1,38 @@
+#ifndef PASSWORDHASH_H
+#define PASSWORDHASH_H
+
+#include <QByteArray>
+#include <QString>
+
+// How account passwords are kept: PBKDF2-HMAC-SHA256 with a salt of its own per account,
+// over the MD5 digest that travels through the login interface.
+class PasswordHash
+{
+public:
+    // Rounds for new secrets: one check stays within about 50 ms on the panel.
+    static const int kRounds;
+    // A stored round count above this is refused, so an edited file cannot stall a check.
+    static const int kMaxRounds;
+
+    struct Secret {
+        QByteArray salt;
+        QByteArray hash;
+        int rounds = 0;
+    };
+
+    // RFC 8018, section 5.2; empty for a round count or length below 1.
+    static QByteArray pbkdf2Sha256(const QByteArray &password, const QByteArray &salt,
+                                   int rounds, int keyLength);
+    // Lower-case hexadecimal MD5 of the text's UTF-8 bytes.
+    static QString md5Hex(const QString &text);
+    // True for 32 lower-case hexadecimal digits.
+    static bool isMd5Hex(const QString &digest);
+
+    static Secret makeSecret(const QString &md5Digest);
+    // An empty or malformed secret accepts nothing.
+    static bool matches(const QString &md5Digest, const Secret &secret);
+    // Compares in time that depends only on the lengths.
+    static bool constantTimeEqual(const QByteArray &a, const QByteArray &b);
+};
+
+#endif // PASSWORDHASH_H

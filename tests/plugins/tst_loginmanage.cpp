@@ -1,0 +1,350 @@
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <QProcess>
+#include <QtTest>
+
+#include "LoginManageInterface.h"
+#include "PasswordHash.h"
+#include "Tool.h"
+
+namespace {
+
+// The initial passwords of the shipped accounts, as the README names them.
+struct Shipped {
+    const char *usr;
+    const char *password;
+    const char *nick;
+    int auth;
+    const char *visit;
+};
+const Shipped kShipped[] = {
+    {"feserve", "Serve-2847", "engineer", 4, ""},
+    {"FE", "Factory-6193", "factory", 3, ""},
+    {"SE", "Service-3752", "service", 2, ""},
+    {"admin", "Admin-9416", "admin", 1, ""},
+    {"user", "User-5028", "user", 0, "00000000000000002000000"},
+};
+
+QString md5(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QString userFile()
+{
+    return QDir::current().absoluteFilePath("customer/data/usrInfo.txt");
+}
+
+QString defaultsFile()
+{
+    return QCoreApplication::applicationDirPath() + "/usrInfo.defaults.txt";
+}
+
+QByteArray fileText()
+{
+    QFile file(userFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QJsonArray fileEntries()
+{
+    return QJsonDocument::fromJson(fileText()).array();
+}
+
+// The "pwd" texts still in the file: bare digests that a secured file must not hold.
+QStringList bareDigests()
+{
+    QStringList digests;
+    for (const QJsonValue &v : fileEntries()) {
+        const QString pwd = v.toObject().value("pwd").toString();
+        if (!pwd.isEmpty())
+            digests.append(pwd);
+    }
+    return digests;
+}
+
+// Each write gets a later time stamp, so the plug-in sees the change even at the same size.
+void writeUserFile(const QByteArray &content)
+{
+    static int step = 0;
+    QFile file(userFile());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), qint64(content.size()));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(++step), QFileDevice::FileModificationTime));
+}
+
+QByteArray pythonPbkdf2(const QByteArray &password, const QByteArray &salt, int rounds, int length)
+{
+    QProcess python;
+    python.start(UPS_PYTHON, {"-c",
+        "import hashlib, sys; print(hashlib.pbkdf2_hmac('sha256', bytes.fromhex(sys.argv[1]), "
+        "bytes.fromhex(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])).hex())",
+        password.toHex(), salt.toHex(), QString::number(rounds), QString::number(length)});
+    if (!python.waitForFinished(20000) || python.exitCode() != 0)
+        return QByteArray();
+    return QByteArray::fromHex(python.readAllStandardOutput().trimmed());
+}
+
+UserInfo sentinel()
+{
+    UserInfo info;
+    info.usr = "untouched";
+    info.auth = 99;
+    return info;
+}
+
+} // namespace
+
+class tst_LoginManage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void pbkdf2MatchesPython_data();
+    void pbkdf2MatchesPython();
+    void userFileWrittenFromDefaultsAndSecured();
+    void shippedAccounts_data();
+    void shippedAccounts();
+    void refusals_data();
+    void refusals();
+    void modifyThenCheck();
+    void modifyRefusesBadInput();
+    void resetCopyIsSecured();
+    void emptySecretAndForeignEntries();
+    void unreadableFileLosesNothing();
+    void noDefaultsNoAccounts();
+
+private:
+    bool check(const QString &usr, const QString &pwd)
+    {
+        UserInfo info;
+        return m_login->checkUser(usr, pwd, info);
+    }
+
+    QPluginLoader m_loader;
+    LoginManageInterface *m_login = nullptr;
+};
+
+void tst_LoginManage::initTestCase()
+{
+    qputenv("UPS_CUSTOMER_DIR", QDir::current().absoluteFilePath("customer").toUtf8());
+    QFile::remove(userFile());
+    QFile::remove(defaultsFile());
+    QVERIFY(QFile::copy(UPS_APP_DIR "/usrInfo.defaults.txt", defaultsFile()));
+
+    m_loader.setFileName(QStringLiteral(UPS_APP_DIR "/libloginmanage.so"));
+    QVERIFY2(m_loader.load(), qPrintable(m_loader.errorString()));
+    QCOMPARE(m_loader.metaData().value("IID").toString(), QStringLiteral("LoginManageInterface.Plugin.InterfacePlugin"));
+    m_login = qobject_cast<LoginManageInterface *>(m_loader.instance());
+    QVERIFY(m_login);
+}
+
+void tst_LoginManage::pbkdf2MatchesPython_data()
+{
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<QByteArray>("salt");
+    QTest::addColumn<int>("rounds");
+    QTest::addColumn<int>("length");
+
+    QTest::newRow("one round") << QByteArray("password") << QByteArray("salt") << 1 << 32;
+    QTest::newRow("two rounds") << QByteArray("password") << QByteArray("salt") << 2 << 32;
+    QTest::newRow("4096 rounds") << QByteArray("password") << QByteArray("salt") << 4096 << 32;
+    QTest::newRow("two blocks, cut") << QByteArray("passwordPASSWORDpassword")
+                                     << QByteArray("saltSALTsaltSALTsaltSALTsaltSALTsalt") << 4096 << 40;
+    QTest::newRow("zero bytes") << QByteArray("pass\0word", 9) << QByteArray("sa\0lt", 5) << 4096 << 16;
+    QTest::newRow("key longer than a block") << QByteArray(100, 'k') << QByteArray(16, '\x5a') << 3 << 64;
+    QTest::newRow("stored form") << md5("Admin-9416").toUtf8() << QByteArray::fromHex("00112233445566778899aabbccddeeff")
+                                 << 50 << 32;
+}
+
+void tst_LoginManage::pbkdf2MatchesPython()
+{
+    QFETCH(QByteArray, password);
+    QFETCH(QByteArray, salt);
+    QFETCH(int, rounds);
+    QFETCH(int, length);
+
+    const QByteArray expected = pythonPbkdf2(password, salt, rounds, length);
+    QCOMPARE(expected.size(), length);
+    QCOMPARE(PasswordHash::pbkdf2Sha256(password, salt, rounds, length).toHex(), expected.toHex());
+
+    // RFC 7914, section 11, first PBKDF2-HMAC-SHA256 vector.
+    QCOMPARE(PasswordHash::pbkdf2Sha256("passwd", "salt", 1, 64).toHex(),
+             QByteArray("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+                        "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"));
+}
+
+void tst_LoginManage::userFileWrittenFromDefaultsAndSecured()
+{
+    QCOMPARE(m_login->getAllUser(), (QStringList{"feserve", "FE", "SE", "admin", "user"}));
+    QVERIFY(QFile::exists(userFile()));
+    QVERIFY(bareDigests().isEmpty());
+    const QByteArray text = fileText();
+    for (const Shipped &s : kShipped)
+        QVERIFY2(!text.contains(md5(s.password).toLatin1()), s.usr);
+    const QJsonArray entries = fileEntries();
+    QCOMPARE(entries.size(), 5);
+    QSet<QString> salts;
+    for (const QJsonValue &v : entries) {
+        const QJsonObject o = v.toObject();
+        QCOMPARE(o.value("hash").toString().size(), 64);
+        QCOMPARE(o.value("rounds").toInt(), PasswordHash::kRounds);
+        salts.insert(o.value("salt").toString());
+    }
+    QCOMPARE(salts.size(), 5);   // a salt of its own per account
+}
+
+void tst_LoginManage::shippedAccounts_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < 5; ++i)
+        QTest::newRow(kShipped[i].usr) << i;
+}
+
+void tst_LoginManage::shippedAccounts()
+{
+    QFETCH(int, index);
+    const Shipped &s = kShipped[index];
+
+    UserInfo info;
+    QVERIFY(m_login->checkUser(s.usr, s.password, info));
+    QCOMPARE(info.usr, QString(s.usr));
+    QCOMPARE(info.pwd, md5(s.password));
+    QCOMPARE(info.nick, QString(s.nick));
+    QCOMPARE(info.cell, QString());
+    QCOMPARE(info.email, QString());
+    QCOMPARE(info.auth, s.auth);
+    QCOMPARE(info.visit, QString(s.visit));
+}
+
+void tst_LoginManage::refusals_data()
+{
+    QTest::addColumn<QString>("usr");
+    QTest::addColumn<QString>("pwd");
+
+    QTest::newRow("wrong password") << "admin" << "Admin-9417";
+    QTest::newRow("other account's password") << "admin" << "User-5028";
+    QTest::newRow("password in other case") << "admin" << "admin-9416";
+    QTest::newRow("password with a blank") << "admin" << "Admin-9416 ";
+    QTest::newRow("the digest itself") << "admin" << md5("Admin-9416");
+    QTest::newRow("empty password") << "admin" << "";
+    QTest::newRow("account name in other case") << "ADMIN" << "Admin-9416";
+    QTest::newRow("unknown account") << "nobody" << "Admin-9416";
+}
+
+void tst_LoginManage::refusals()
+{
+    QFETCH(QString, usr);
+    QFETCH(QString, pwd);
+
+    UserInfo info = sentinel();
+    QVERIFY(!m_login->checkUser(usr, pwd, info));
+    QCOMPARE(info.usr, QStringLiteral("untouched"));
+    QCOMPARE(info.auth, 99);
+}
+
+void tst_LoginManage::modifyThenCheck()
+{
+    UserInfo se;
+    QVERIFY(m_login->checkUser("SE", "Service-3752", se));
+    se.pwd = md5("New pass 1");
+    QVERIFY(m_login->modifyUser(se));
+
+    QVERIFY(check("SE", "New pass 1"));
+    QVERIFY(!check("SE", "Service-3752"));
+    QVERIFY(check("FE", "Factory-6193"));   // other accounts keep theirs
+    QVERIFY(bareDigests().isEmpty());
+    QVERIFY(!fileText().contains(md5("New pass 1").toLatin1()));
+    QCOMPARE(m_login->getAllUser().size(), 5);
+}
+
+void tst_LoginManage::modifyRefusesBadInput()
+{
+    UserInfo info;
+    info.usr = "user";
+    info.pwd = "";
+    QVERIFY(!m_login->modifyUser(info));
+    info.pwd = "not a digest";
+    QVERIFY(!m_login->modifyUser(info));
+    info.usr = "nobody";
+    info.pwd = md5("x");
+    QVERIFY(!m_login->modifyUser(info));
+    QVERIFY(check("user", "User-5028"));
+}
+
+void tst_LoginManage::resetCopyIsSecured()
+{
+    // The login dialog's reset: the defaults copied over the user file.
+    QVERIFY(Tool::fileCreateFromRes(userFile(), QIODevice::WriteOnly, defaultsFile()));
+    QCOMPARE(bareDigests().size(), 5);
+
+    QVERIFY(check("SE", "Service-3752"));
+    QVERIFY(!check("SE", "New pass 1"));
+    QVERIFY(bareDigests().isEmpty());
+    QVERIFY(!fileText().contains(md5("Service-3752").toLatin1()));
+}
+
+void tst_LoginManage::emptySecretAndForeignEntries()
+{
+    const QString digest = md5("pw");
+    writeUserFile(QJsonDocument(QJsonArray{
+        7,
+        QJsonObject{{"usr", "nopw"}, {"pwd", ""}, {"nick", "n"}, {"auth", 1}},
+        QJsonObject{{"usr", "nohash"}, {"pwd", ""}, {"salt", "00ff"}, {"hash", ""}, {"rounds", 10}},
+        QJsonObject{{"usr", "acc"}, {"pwd", digest}, {"nick", "first"}, {"auth", 2}},
+        QJsonObject{{"usr", "acc"}, {"pwd", md5("other")}, {"nick", "second"}},
+        QJsonObject{{"nick", "no name"}},
+    }).toJson());
+
+    QCOMPARE(m_login->getAllUser(), (QStringList{"nopw", "nohash", "acc"}));
+    QVERIFY(!check("nopw", ""));
+    QVERIFY(!check("nopw", "pw"));
+    QVERIFY(!check("nohash", ""));
+    UserInfo info;
+    QVERIFY(m_login->checkUser("acc", "pw", info));   // the first entry of a name counts
+    QCOMPARE(info.nick, QStringLiteral("first"));
+    QVERIFY(!check("acc", "other"));
+
+    info.pwd = md5("pw2");
+    QVERIFY(m_login->modifyUser(info));
+    QVERIFY(check("acc", "pw2"));
+    const QJsonArray entries = fileEntries();
+    QCOMPARE(entries.size(), 6);   // entries that are not accounts stay in the file
+    QCOMPARE(entries.at(0).toInt(), 7);
+    QCOMPARE(entries.at(5).toObject().value("nick").toString(), QStringLiteral("no name"));
+    QVERIFY(bareDigests().isEmpty());
+}
+
+void tst_LoginManage::unreadableFileLosesNothing()
+{
+    const QByteArray broken("[{\"usr\": \"admin\", \"pwd\": ");
+    writeUserFile(broken);
+    QVERIFY(m_login->getAllUser().isEmpty());
+    QVERIFY(!check("admin", "Admin-9416"));
+    QCOMPARE(fileText(), broken);
+}
+
+void tst_LoginManage::noDefaultsNoAccounts()
+{
+    QVERIFY(QFile::remove(userFile()));
+    QVERIFY(QFile::remove(defaultsFile()));
+    QVERIFY(m_login->getAllUser().isEmpty());
+    QVERIFY(!check("admin", "Admin-9416"));
+    QVERIFY(!QFile::exists(userFile()));
+
+    // Once the defaults are back, a missing user file is written from them again.
+    QVERIFY(QFile::copy(UPS_APP_DIR "/usrInfo.defaults.txt", defaultsFile()));
+    QCOMPARE(m_login->getAllUser().size(), 5);
+    QVERIFY(check("admin", "Admin-9416"));
+    QVERIFY(bareDigests().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_LoginManage)
+#include "tst_loginmanage.moc"
