@@ -1,0 +1,176 @@
+"""Live values: waves that move, measurements that drift, a battery that discharges on a mains
+failure and charges again, and alarms raised and cleared on a schedule. Every alarm change and
+battery-state change is entered into the history log.
+
+Variables the master or a control command set are pinned: the model leaves them alone.
+"""
+
+import math
+import random
+import time
+
+# Battery of models 2 and 3: capacity %, state code (0 float, 1 charging, 2 discharging),
+# currents (+ and - string), voltages, remaining time.
+CAPACITY, BATTERY_STATE = 10152, 10002
+BATTERY_CURRENTS = (10150, 10151)
+MAINS_VOLTAGES = (10088, 10089, 10090)
+STATE_FLOAT, STATE_CHARGING, STATE_DISCHARGING = 0, 1, 2
+# History events of the battery states (single events): charging, float, discharging.
+STATE_EVENT = {STATE_CHARGING: 3, STATE_FLOAT: 4, STATE_DISCHARGING: 5}
+# Event pairs (occurs, cleared) that alarm points use in turn: ids 10 to 35 are all pairs.
+ALARM_PAIRS = list(range(10, 36, 2))
+LOG_VIDS = (10011, 10012)
+
+
+class LiveModel:
+    def __init__(self, image, history, tick=1.0, alarm_period=40.0, static=False, rng=None):
+        self.image = image
+        self.history = history
+        self.tick = tick
+        self.alarm_period = alarm_period
+        self.static = static
+        self.rng = rng or random.Random(1)
+        self.pinned = set()
+        self.t0 = time.monotonic()
+        self.next_tick = self.t0 + tick
+        self.next_alarm = self.t0 + alarm_period if alarm_period > 0 else None
+        self.ticks = 0
+        params = image.config.params
+        self.alarms = [p.vId for p in params
+                       if p.group == 1 and p.read_func and p.map.strip() and not p.filler]
+        self.scheduled = None          # the alarm the schedule raised and will clear next
+        self.waves = [p for p in params if p.sim.startswith("sin:") and p.read_func]
+        self.drifting = [p for p in params
+                         if p.group == 2 and p.read_func and not p.filler and p.vType == 0
+                         and not p.map.strip() and p.vPrec > 1 and p.vId not in LOG_VIDS
+                         and _number(p.sim) not in (None, 0.0)]
+        self.base = {p.vId: _number(p.sim) for p in self.drifting}
+        self.phase = {p.vId: self.rng.uniform(0, 2 * math.pi) for p in self.drifting}
+        self.battery = CAPACITY in image.params and image.params[CAPACITY].read_func
+        self.mains_ok = True
+        if not static:
+            self._waves()
+
+    def pin(self, vid):
+        self.pinned.add(vid)
+
+    def next_due(self):
+        if self.static:
+            return None
+        return min(t for t in (self.next_tick, self.next_alarm) if t is not None)
+
+    def step(self, now):
+        if self.static:
+            return
+        if now >= self.next_tick:
+            self.next_tick = now + self.tick
+            self.ticks += 1
+            self._waves()
+            self._drift(now)
+            self._battery()
+        if self.next_alarm is not None and now >= self.next_alarm:
+            self.next_alarm = now + self.alarm_period
+            self._scheduled_alarm()
+
+    # ---- alarms --------------------------------------------------------------------------------
+
+    def event_pair(self, vid):
+        i = self.alarms.index(vid) if vid in self.alarms else 0
+        return ALARM_PAIRS[i % len(ALARM_PAIRS)]
+
+    def set_alarm(self, vid, active):
+        p = self.image.params.get(vid)
+        if p is None or p.group != 1:
+            return False
+        before = self.image.get(vid)
+        if not self.image.set(vid, 2.0 if active else 1.0):
+            return False
+        self.pin(vid)
+        if before != self.image.get(vid):
+            pair = self.event_pair(vid)
+            self.history.add(pair if active else pair + 1)
+        return True
+
+    def _scheduled_alarm(self):
+        if not self.alarms:
+            return
+        if self.scheduled is not None:
+            vid, self.scheduled = self.scheduled, None
+            if vid not in self.pinned or self.image.get(vid) == 2.0:
+                self.set_alarm(vid, False)
+                self.pinned.discard(vid)
+            return
+        free = [v for v in self.alarms if v not in self.pinned and self.image.get(v) == 1.0]
+        if not free:
+            return
+        vid = free[self.ticks % len(free)]
+        self.set_alarm(vid, True)
+        self.pinned.discard(vid)
+        self.scheduled = vid
+
+    def seed_event(self):
+        """One past event for a log that should not start empty: an alarm raised and cleared."""
+        pair = ALARM_PAIRS[self.history.count // 2 % len(ALARM_PAIRS)]
+        self.history.add(pair + (self.history.count % 2))
+
+    # ---- values --------------------------------------------------------------------------------
+
+    def _set(self, vid, value, mapped=False):
+        if vid in self.pinned or vid not in self.image.params:
+            return
+        self.image.set(vid, value, mapped)
+
+    def _waves(self):
+        shift = 2 * math.pi * self.ticks / 20.0
+        for p in self.waves:
+            try:
+                _, amplitude, phase = p.sim.split(":")
+                a, ph = float(amplitude), math.radians(float(phase))
+            except ValueError:
+                continue
+            n = max(1, p.copies)
+            self._set(p.vId, a * math.sin(2 * math.pi * p.copy / n + ph + shift))
+
+    def _drift(self, now):
+        t = now - self.t0
+        for p in self.drifting:
+            base = self.base[p.vId]
+            if not self.mains_ok and p.vId in MAINS_VOLTAGES:
+                self._set(p.vId, 0.0)
+                continue
+            wobble = 0.005 * math.sin(t / 17.0 + self.phase[p.vId]) + self.rng.uniform(-0.001, 0.001)
+            self._set(p.vId, round(base * (1 + wobble) * p.vPrec) / p.vPrec)
+
+    def _battery(self):
+        """A mains failure every few minutes: the battery discharges to 60 %, then charges."""
+        if not self.battery or CAPACITY in self.pinned:
+            return
+        capacity = self.image.get(CAPACITY) or 0.0
+        cycle = self.ticks % 240
+        if cycle == 180 and self.mains_ok:
+            self.mains_ok = False
+        if not self.mains_ok and capacity <= 60.0:
+            self.mains_ok = True
+        if self.mains_ok:
+            capacity = min(100.0, capacity + 0.2)
+            state = STATE_FLOAT if capacity >= 100.0 else STATE_CHARGING
+            current = 0.3 if state == STATE_CHARGING else 0.05
+        else:
+            capacity = max(0.0, capacity - 0.7)
+            state = STATE_DISCHARGING
+            current = -4.5
+        self._set(CAPACITY, round(capacity, 1))
+        self._set(BATTERY_CURRENTS[0], current)
+        self._set(BATTERY_CURRENTS[1], -current)
+        if BATTERY_STATE in self.image.params and BATTERY_STATE not in self.pinned:
+            old = self.image.get(BATTERY_STATE)
+            self._set(BATTERY_STATE, state)
+            if self.image.get(BATTERY_STATE) != old:
+                self.history.add(STATE_EVENT[state])
+
+
+def _number(text):
+    try:
+        return float(text)
+    except (TypeError, ValueError):
+        return None
