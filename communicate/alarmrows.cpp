@@ -1,0 +1,69 @@
+#include "alarmrows.h"
+
+#include "LanguageInterface.h"
+#include "corelanguage.h"
+
+#include <cmath>
+
+#include <QDateTime>
+#include <QDebug>
+
+namespace {
+
+int intOf(const QMap<QString, QString> &row, const char *key)
+{
+    return row.value(QLatin1String(key)).toInt();
+}
+
+// Seconds since 1970 from a reply text, to the nearest whole second.
+quint32 timeOf(const QMap<QString, QString> &row)
+{
+    const double seconds = row.value(QStringLiteral("time")).toDouble();
+    if (!std::isfinite(seconds) || seconds < 0 || seconds >= 4294967295.5)
+        return 0;
+    return static_cast<quint32>(std::floor(seconds + 0.5));
+}
+
+} // namespace
+
+bool parseSocketData(const QList<QMap<QString, QString> > &rows, bool fill,
+                     QList<AlmRowStruct> *out, StsVal status)
+{
+    Q_UNUSED(status)
+    qDebug() << 9 << "parseSocketData alarm num" << rows;
+    if (!fill || !out)
+        return fill;
+    out->clear();
+    LanguageInterface *language = coreLanguage();
+    int number = 0;
+    for (int i = rows.size() - 1; i >= 0; --i) {
+        const QMap<QString, QString> &row = rows.at(i);
+        if (static_cast<quint8>(intOf(row, "devType")) != 2)
+            continue;
+        const auto bId = static_cast<quint8>(intOf(row, "bId"));
+        const auto nameStrId = static_cast<quint16>(intOf(row, "nameStrId"));
+        const auto almLevel = static_cast<quint16>(intOf(row, "almLevel"));
+        const QString time = QDateTime::fromSecsSinceEpoch(timeOf(row))
+                                 .toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
+        QString name = bId != 0 ? QString::number(bId) + QLatin1Char('#') : QString();
+        if (language)
+            name += language->getWord(static_cast<int>(nameStrId));
+        AlmRowStruct almRow;
+        almRow.cells = QStringList{QString::number(++number), time, name};
+        almRow.color = getAlarmColor(almLevel);
+        out->append(almRow);
+    }
+    return true;
+}
+
+QString getAlarmColor(int almLevel)
+{
+    switch (almLevel) {
+    case 3:
+        return QStringLiteral("#ffaa00");
+    case 4:
+        return QStringLiteral("#FF0000");
+    default:
+        return QStringLiteral("#FFFFFF");
+    }
+}

@@ -1,0 +1,714 @@
+#include "mydatabase.h"
+
+#include "IdList.h"
+#include "MySqlite.h"
+#include "ProCfgLoad.h"
+#include "RecordDb.h"
+#include "Utilities.h"
+#include "devdatasave.h"
+#include "valueformat.h"
+
+#include <algorithm>
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcDataBase, "main.dataBase", QtWarningMsg)
+
+MyDataBase g_dataBase;
+
+namespace {
+
+const char *const kDevCfgFile = "data/devCfg.db";
+const char *const kDevFile = "data/devPro";
+constexpr quint16 kLocalLink = 30;
+constexpr quint16 kExternalLink = 20;
+
+// The vId group (0 to 3) of a parameter index.
+int groupOf(const ProCfgStruct *cfg, int index)
+{
+    if (index < cfg->end0)
+        return 0;
+    if (index < cfg->end1)
+        return 1;
+    if (index < cfg->end2)
+        return 2;
+    return 3;
+}
+
+// A device-file key as a whole number; a missing or non-numeric key reads as 0.
+qint64 jsonNumber(const QJsonObject &object, const char *key)
+{
+    return static_cast<qint64>(object.value(QLatin1String(key)).toDouble());
+}
+
+DevInfoStruct *devInfoFromJson(const QJsonObject &object)
+{
+    auto *info = new DevInfoStruct;
+    info->devType = static_cast<quint8>(jsonNumber(object, "devType"));
+    info->devId = static_cast<quint8>(jsonNumber(object, "devId"));
+    info->proto = static_cast<quint8>(jsonNumber(object, "proto"));
+    info->portType = static_cast<quint8>(jsonNumber(object, "portType"));
+    info->com = static_cast<quint8>(jsonNumber(object, "com"));
+    info->addr = static_cast<quint8>(jsonNumber(object, "addr"));
+    info->baud = static_cast<int>(jsonNumber(object, "baud"));
+    info->mode = static_cast<quint8>(jsonNumber(object, "mode"));
+    info->IP = object.value(QLatin1String("IP")).toString();
+    info->port = static_cast<quint16>(jsonNumber(object, "port"));
+    info->name = object.value(QLatin1String("name")).toString();
+    return info;
+}
+
+QJsonObject alarmJson(const AlarmStruct &alarm)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("almLevel"), alarm.almLevel);
+    object.insert(QStringLiteral("bId"), alarm.bId);
+    object.insert(QStringLiteral("devId"), alarm.devId);
+    object.insert(QStringLiteral("devType"), alarm.devType);
+    object.insert(QStringLiteral("nameStrId"), alarm.nameStrId);
+    object.insert(QStringLiteral("sts"), 1);
+    object.insert(QStringLiteral("time"), alarm.time);
+    return object;
+}
+
+struct DevCfgRow {
+    quint16 vId = 0;
+    QString def;
+};
+
+// The devCfg rows of one device in vId order; empty when the database does not open.
+QList<DevCfgRow> readDevCfgRows(quint8 devType, quint8 devId)
+{
+    QList<DevCfgRow> rows;
+    MySqlite db(QString::fromLatin1(kDevCfgFile));
+    if (!db.openDb(1))
+        return rows;
+    QSqlQueryModel model;
+    if (db.selectTable(QStringLiteral("devCfg"),
+                       QStringLiteral("where devType = ? and devId = ? order by vId"),
+                       {devType, devId}, &model)) {
+        for (int r = 0; r < model.rowCount(); ++r) {
+            const QSqlRecord record = model.record(r);
+            rows.append({static_cast<quint16>(record.value(QStringLiteral("vId")).toUInt()),
+                         record.value(QStringLiteral("def")).toString()});
+        }
+    }
+    model.clear(); // the query must end before the connection goes
+    db.closeDb();
+    return rows;
+}
+
+} // namespace
+
+MyDataBase::MyDataBase(QObject *parent)
+    : QObject(parent)
+{
+}
+
+MyDataBase::~MyDataBase()
+{
+    clearDevList();
+}
+
+DevInfoStruct *MyDataBase::devInfo(int device) const
+{
+    QMutexLocker locker(&m_mutex);
+    return device >= 0 && device < m_devList.size() ? m_devList.at(device) : nullptr;
+}
+
+DevDataStruct *MyDataBase::devData(int device) const
+{
+    QMutexLocker locker(&m_mutex);
+    if (device < 0 || device >= m_devList.size() || device >= m_devData.size())
+        return nullptr;
+    return m_devData.at(device);
+}
+
+ProCfgStruct *MyDataBase::devCfg(int device) const
+{
+    const DevDataStruct *table = devData(device);
+    return table ? ProCfgLoad::getCfg(static_cast<quint8>(table->cfgIndex)) : nullptr;
+}
+
+MyDataBase::SlotRef MyDataBase::lookup(quint16 device, quint16 parameter, quint32 vType) const
+{
+    SlotRef slot;
+    slot.table = devData(device);
+    if (!slot.table)
+        return slot;
+    slot.cfg = ProCfgLoad::getCfg(static_cast<quint8>(slot.table->cfgIndex));
+    if (!slot.cfg || parameter >= slot.cfg->params.size() || parameter >= slot.table->values.size())
+        return slot;
+    ParaCfgStruct *para = slot.cfg->params.at(parameter);
+    if (para->vType != vType)
+        return slot;
+    slot.para = para;
+    slot.val = slot.table->values.at(parameter);
+    return slot;
+}
+
+int MyDataBase::markRead(ValStruct *val, int readBit)
+{
+    // Only the sixteen read marks: a reader number must never touch the state bits above them.
+    const quint32 mark = 1u << (static_cast<unsigned>(readBit) & 0xFu);
+    if (val->flags & mark)
+        return 2;
+    val->flags |= mark;
+    return 1;
+}
+
+int MyDataBase::getDevIndex(quint8 devType, quint8 devId) const
+{
+    QMutexLocker locker(&m_mutex);
+    qCDebug(lcDataBase) << "devTypeId " << int(devType) << " devId " << int(devId)
+                        << " m_devList " << m_devList.size();
+    for (int i = 0; i < m_devList.size(); ++i) {
+        const DevInfoStruct *info = m_devList.at(i);
+        qCDebug(lcDataBase) << "devType: " << int(info->devType) << " devId " << int(info->devId);
+        if (info->devType == devType && info->devId == devId)
+            return i;
+    }
+    return -1;
+}
+
+int MyDataBase::getVal(quint16 device, quint16 parameter, double *out, int readBit)
+{
+    QMutexLocker locker(&m_mutex);
+    const SlotRef slot = lookup(device, parameter, 0);
+    if (!slot.val)
+        return 0;
+    if (out)
+        *out = roundToSteps(slot.val->value, slot.para->vPrec);
+    return markRead(slot.val, readBit);
+}
+
+int MyDataBase::getStrVal(quint16 device, quint16 parameter, QString *out, int readBit)
+{
+    QMutexLocker locker(&m_mutex);
+    const SlotRef slot = lookup(device, parameter, 1);
+    if (!slot.val)
+        return 0;
+    if (out)
+        *out = slot.val->strValue;
+    return markRead(slot.val, readBit);
+}
+
+bool MyDataBase::setVal(quint16 device, quint16 parameter, double value, double raw, int source)
+{
+    QMutexLocker locker(&m_mutex);
+    const SlotRef slot = lookup(device, parameter, 0);
+    if (!slot.val)
+        return false;
+    ValStruct *val = slot.val;
+    const ParaCfgStruct *para = slot.para;
+
+    if (source == eSrcRequest) {
+        if (value > static_cast<double>(para->max) || value < static_cast<double>(para->min))
+            return false;
+        if (!(val->flags & eValWritable))
+            return true;
+        val->wValue = value;
+        val->flags |= eValWritePending;
+        slot.table->hasWrites = true;
+        if (!para->wFunc.isEmpty())
+            return true; // the worker sends it; the device reports the new value
+        val->value = value;
+        const double stored = para->map.isEmpty() ? value : ProCfgLoad::mapWriteVal(para->map, value);
+        slot.para->def = formatValue(stored);
+        storeDefault(device, para, slot.para->def);
+        return true;
+    }
+    if (source != eSrcDevice)
+        return true;
+
+    const int group = groupOf(slot.cfg, parameter);
+    if (group == 1 && para->aLevel != 0) {
+        if (value == 1 && val->value == 2) {
+            val->value = 1;
+            queueAlarm(device, slot, false);
+        } else if (value == 2 && val->value == 1) {
+            val->value = 2;
+            queueAlarm(device, slot, true);
+            if (para->aLevel > 2)
+                g_devDataSave.addSaveReq(static_cast<quint8>(device),
+                                         QDateTime::currentSecsSinceEpoch());
+        }
+    } else if (val->value != value) {
+        val->value = value;
+    }
+    val->flags &= ~static_cast<quint32>(eValReadMarks);
+    if (val->flags & eValWritable)
+        val->raw = raw;
+    val->flags |= eValReceived;
+    return true;
+}
+
+bool MyDataBase::setStrVal(quint16 device, quint16 parameter, const QString &value, int source)
+{
+    QMutexLocker locker(&m_mutex);
+    const SlotRef slot = lookup(device, parameter, 1);
+    if (!slot.val)
+        return false;
+    ValStruct *val = slot.val;
+
+    if (source == eSrcRequest) {
+        if (!(val->flags & eValWritable))
+            return true;
+        val->wStrValue = value;
+        val->flags |= eValWritePending;
+        slot.table->hasWrites = true;
+        if (groupOf(slot.cfg, parameter) == 3 && slot.para->wFunc.isEmpty()) {
+            val->strValue = value;
+            slot.para->def = value;
+            storeDefault(device, slot.para, value);
+        }
+        return true;
+    }
+    if (source != eSrcDevice)
+        return true;
+
+    if (val->strValue != value)
+        val->strValue = value;
+    val->flags &= ~static_cast<quint32>(eValReadMarks);
+    val->flags |= eValReceived;
+    return true;
+}
+
+void MyDataBase::parseIdList(const QString &list, QList<quint16> *out)
+{
+    ::parseIdList(list, out);
+}
+
+void MyDataBase::queueAlarm(quint16 device, const SlotRef &slot, bool start)
+{
+    const DevInfoStruct *info = m_devList.at(device);
+    AlarmStruct change;
+    change.devType = info->devType;
+    change.devId = info->devId;
+    change.bId = static_cast<quint8>(slot.para->bID);
+    change.sts = start ? 1 : 0;
+    change.nameStrId = slot.para->vNameId;
+    change.almLevel = slot.para->aLevel;
+    change.vId = slot.para->vId;
+    change.time = QDateTime::currentSecsSinceEpoch();
+    slot.table->almQueue.append(change);
+}
+
+void MyDataBase::storeDefault(quint16 device, const ParaCfgStruct *para, const QString &def)
+{
+    const DevInfoStruct *info = m_devList.at(device);
+    MySqlite db(QString::fromLatin1(kDevCfgFile));
+    bool ok = db.openDb(3);
+    if (ok) {
+        ok = db.updateLine(QStringLiteral("devCfg"),
+                           QStringLiteral("def = ? where devType = ? and devId = ? and vId = ?"),
+                           {def, info->devType, info->devId, para->vId});
+        db.closeDb();
+    }
+    // The image keeps the new value; the file keeps the old default until the next change.
+    if (!ok)
+        qCWarning(lcDataBase) << "devCfg update failed, devType" << int(info->devType) << "devId"
+                              << int(info->devId) << "vId" << para->vId;
+}
+
+bool MyDataBase::createDevData(ProCfgStruct *cfg, quint8 devId, DevDataStruct *out)
+{
+    if (!cfg || !out)
+        return false;
+    const QList<DevCfgRow> rows = readDevCfgRows(cfg->devType, devId);
+    if (rows.size() != cfg->params.size()) {
+        qCritical() << "createDevData proto size != procfg size";
+        return false;
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).vId != cfg->params.at(i)->vId) {
+            qCritical() << "createDevData devCfg row" << i << "holds vId" << rows.at(i).vId
+                        << "instead of" << cfg->params.at(i)->vId;
+            return false;
+        }
+    }
+
+    const bool dio = !cfg->params.isEmpty() && cfg->params.at(0)->def == QLatin1String("DIO");
+    for (int i = 0; i < cfg->params.size(); ++i) {
+        const ParaCfgStruct *para = cfg->params.at(i);
+        const QString &def = rows.at(i).def;
+        const int group = groupOf(cfg, i);
+        auto *val = new ValStruct;
+        if (para->vType == 0) {
+            bool ok = false;
+            double start = def.toDouble(&ok);
+            if (!ok)
+                start = 0;
+            if (!para->map.isEmpty())
+                start = ProCfgLoad::mapReadVal(para->map, start);
+            val->value = group == 1 ? 1 : start;
+            if (group == 3)
+                val->flags |= eValWritable;
+        } else if (para->vType == 1) {
+            val->strValue = def;
+            if (group == 3 || i == kIndexTrans)
+                val->flags |= eValWritable;
+        }
+        if (dio && para->pvType == 16) {
+            val->aux = def.toUInt();
+            if (para->vType == 0 && group != 1)
+                val->value = 0;
+        }
+        out->values.append(val);
+    }
+    return true;
+}
+
+bool MyDataBase::loadDevList()
+{
+    QMutexLocker locker(&m_mutex);
+    auto *local = new DevInfoStruct;
+    local->name = QStringLiteral("local");
+    m_devList.append(local);
+
+    if (!ProCfgLoad::loadProCfg(0, 1, 0)) {
+        qCritical() << "localFile fail";
+        return false;
+    }
+    auto *localTable = new DevDataStruct;
+    localTable->cfgIndex = ProCfgLoad::findCfgIndex(0, 1);
+    localTable->onlineCount = kLocalLink;
+    if (localTable->cfgIndex < 0
+        || !createDevData(ProCfgLoad::getCfg(static_cast<quint8>(localTable->cfgIndex)), 0,
+                          localTable)) {
+        qCDebug(lcDataBase) << "localFile loadData fail";
+        delete localTable;
+        return false;
+    }
+    m_devData.append(localTable);
+
+    const QString devFile = readFileText(QString::fromLatin1(kDevFile));
+    setStrVal(0, eLocalDevFile, devFile, eSrcRequest);
+    loadExternalDevices(devFile);
+
+    if (m_devData.size() != m_devList.size()) {
+        qCritical() << "devs and cfgs num not match";
+        return false;
+    }
+    const double externals = m_devList.size() - 1;
+    setVal(0, eLocalDevCount, externals, externals, eSrcDevice);
+    return true;
+}
+
+bool MyDataBase::loadExternalDevices(const QString &devFile)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(devFile.toLatin1(), &error);
+    if (devFile.isEmpty() || error.error != QJsonParseError::NoError || !doc.isArray()) {
+        setStrVal(0, eLocalDevFile, QString(), eSrcRequest);
+        qCritical() << "devlist err";
+        return false;
+    }
+    const QJsonArray devices = doc.array();
+    for (const QJsonValue &entry : devices) {
+        DevInfoStruct *info = devInfoFromJson(entry.toObject());
+        if (info->devType >= 1 && info->devType <= 16)
+            m_devList.append(info);
+        else
+            delete info;
+    }
+
+    for (int i = 1; i < m_devList.size(); ++i) {
+        const DevInfoStruct *info = m_devList.at(i);
+        bool built = false;
+        if (ProCfgLoad::loadProCfg(info->devType, info->proto, info->devId)) {
+            auto *table = new DevDataStruct;
+            table->onlineCount = kExternalLink;
+            table->cfgIndex = ProCfgLoad::findCfgIndex(info->devType, info->proto);
+            ProCfgStruct *cfg = table->cfgIndex > 0
+                                    ? ProCfgLoad::getCfg(static_cast<quint8>(table->cfgIndex))
+                                    : nullptr;
+            if (cfg && createDevData(cfg, info->devId, table)) {
+                const ParaCfgStruct *commState = cfg->params.value(kCommState);
+                table->hisSync = commState && (commState->def.toUInt() / 100) % 10 == 1;
+                m_devData.append(table);
+                built = true;
+            } else {
+                delete table;
+            }
+        }
+        // Table i must belong to device i: later devices get no table once one fails.
+        if (!built)
+            break;
+    }
+    return true;
+}
+
+bool MyDataBase::isDevListOk()
+{
+    QMutexLocker locker(&m_mutex);
+    if (m_devData.size() != m_devList.size())
+        return false;
+    QString devFile;
+    getStrVal(0, eLocalDevFile, &devFile, 0);
+    if (devFile.isEmpty())
+        return true;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(devFile.toLatin1(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray()
+        || doc.array().size() + 1 != m_devList.size())
+        return false;
+    const QJsonArray devices = doc.array();
+    for (const QJsonValue &entry : devices) {
+        const QJsonObject object = entry.toObject();
+        if (getDevIndex(static_cast<quint8>(object.value(QLatin1String("devType")).toInt()),
+                        static_cast<quint8>(object.value(QLatin1String("devId")).toInt()))
+            < 0)
+            return false;
+    }
+    return true;
+}
+
+void MyDataBase::clearDevList()
+{
+    QMutexLocker locker(&m_mutex);
+    qDeleteAll(m_devList);
+    m_devList.clear();
+    qDeleteAll(m_devData);
+    m_devData.clear();
+}
+
+void MyDataBase::task100ms()
+{
+    updateDevState();
+}
+
+void MyDataBase::updateDevState()
+{
+    double comm = 1; // carried from device to device, as the pass has always done
+    int normal = 0;
+    for (int i = 0;; ++i) {
+        QMutexLocker locker(&m_mutex);
+        if (i >= m_devData.size() || i >= m_devList.size())
+            break;
+        DevDataStruct *table = m_devData.at(i);
+        const DevInfoStruct *info = m_devList.at(i);
+        const ProCfgStruct *cfg = ProCfgLoad::getCfg(static_cast<quint8>(table->cfgIndex));
+        if (!cfg)
+            continue;
+        const quint8 cfgIndex = static_cast<quint8>(table->cfgIndex);
+
+        // Communication state: restored while the link is up, raised once it is lost.
+        if (info->portType != 0)
+            getVal(i, kCommState, &comm, 0);
+        if (table->onlineCount != 0 && comm != 1) {
+            setVal(i, kCommState, 1, 1, eSrcDevice);
+            comm = 1;
+        } else if (info->portType != 0 && table->onlineCount == 0 && comm == 1) {
+            setVal(i, kCommState, 2, 2, eSrcDevice);
+            comm = 2;
+        }
+
+        // Summary alarm state over the status points after vIds 1000 and 1001.
+        double summary = 1;
+        for (int p = cfg->end0 + 2; p < cfg->end1; ++p) {
+            const ParaCfgStruct *para = cfg->params.at(p);
+            if (para->aLevel > 2 && para->vType == 0 && table->values.at(p)->value == 2) {
+                summary = 2;
+                break;
+            }
+        }
+        if (const ParaCfgStruct *summaryPara = cfg->params.value(kSummary)) {
+            if (summaryPara->rFunc.isEmpty() && summaryPara->rAddr == 0)
+                setVal(i, kSummary, summary, summary, eSrcDevice);
+            else
+                summary = table->values.at(kSummary)->value;
+        }
+
+        // Combined states: 2 as soon as one listed point is 2.
+        for (int p = cfg->end0 + 2; p < cfg->end1; ++p) {
+            const ParaCfgStruct *para = cfg->params.at(p);
+            if (para->jointIds.isEmpty())
+                continue;
+            double combined = 1;
+            for (quint16 vId : para->jointIds) {
+                const int index = ProCfgLoad::getParaIndex(cfgIndex, vId);
+                if (index <= 0)
+                    continue;
+                getVal(i, index, &combined, 0);
+                if (combined == 2)
+                    break;
+            }
+            setVal(i, p, combined, combined, eSrcDevice);
+        }
+
+        for (int p = cfg->end1; p < cfg->end2; ++p) {
+            const ParaCfgStruct *para = cfg->params.at(p);
+            if (!para->joint.isEmpty() && para->vType == 1)
+                setStrVal(i, p, expandValText(i, cfgIndex, para->joint), eSrcDevice);
+        }
+
+        while (!table->almQueue.isEmpty())
+            takeAlarmChange(table->almQueue.takeFirst());
+
+        if (i != 0 && comm == 1 && summary == 1)
+            ++normal;
+    }
+    setVal(0, eLocalDevNormal, normal, normal, eSrcDevice);
+}
+
+void MyDataBase::takeAlarmChange(const AlarmStruct &change)
+{
+    if (change.almLevel > 2 && change.sts == 1) {
+        const bool listed = std::any_of(m_almList.cbegin(), m_almList.cend(),
+                                        [&](const AlarmStruct &a) { return a.isSameAlarm(change); });
+        if (!listed) {
+            m_almList.append(change);
+            updateAlarmJson();
+            double reset = 0;
+            if (getVal(0, eLocalAlarmReset, &reset, 0) && reset == 1)
+                setVal(0, eLocalAlarmReset, 0, 0, eSrcDevice);
+        }
+    } else if (change.almLevel > 2) {
+        for (int k = 0; k < m_almList.size();) {
+            if (m_almList.at(k).isSameAlarm(change)) {
+                m_almList.removeAt(k);
+                updateAlarmJson();
+            } else {
+                ++k;
+            }
+        }
+    }
+    if (change.almLevel > 1 || (change.almLevel == 1 && change.sts == 1)) {
+        recordDb().insertLine(QStringLiteral("hislog"),
+                              {QVariant(), change.devType, change.devId, change.bId, change.sts,
+                               change.almLevel, change.nameStrId, change.time});
+    }
+}
+
+void MyDataBase::updateAlarmJson()
+{
+    QMutexLocker locker(&m_mutex);
+    QJsonArray listed;
+    int level3 = 0;
+    int level4 = 0;
+    for (const AlarmStruct &alarm : qAsConst(m_almList)) {
+        const DevDataStruct *table = devData(getDevIndex(alarm.devType, alarm.devId));
+        // A device without link keeps only its communication alarm visible.
+        if (!(table && table->onlineCount != 0) && alarm.vId != 1000)
+            continue;
+        if (alarm.almLevel == 3)
+            ++level3;
+        else if (alarm.almLevel >= 4)
+            ++level4;
+        listed.append(alarmJson(alarm));
+    }
+    setStrVal(0, eLocalAlarmJson,
+              QString::fromLatin1(QJsonDocument(listed).toJson(QJsonDocument::Compact)), eSrcDevice);
+    setVal(0, eLocalAlarmCount3, level3, level3, eSrcDevice);
+    setVal(0, eLocalAlarmCount4, level4, level4, eSrcDevice);
+}
+
+QString MyDataBase::expandValText(quint8 device, quint8 cfgIndex, const QString &text)
+{
+    auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    QString result;
+    const int size = text.size();
+    int pos = 0;
+    while (pos < size) {
+        const QChar c = text.at(pos++);
+        if (c != QLatin1Char('$')) {
+            result.append(c);
+            continue;
+        }
+        const int digitsStart = pos;
+        while (pos < size && isDigit(text.at(pos)))
+            ++pos;
+        const QString digits = text.mid(digitsStart, pos - digitsStart);
+        int decimals = 0;
+        if (pos < size && text.at(pos) == QLatin1Char('f')) {
+            ++pos;
+            if (pos < size && isDigit(text.at(pos)))
+                decimals = text.at(pos++).digitValue();
+        }
+        if (digits.isEmpty())
+            continue;
+        const auto vId = static_cast<quint16>(digits.toULongLong());
+        const int index = ProCfgLoad::getParaIndex(cfgIndex, vId);
+        double value = 0;
+        if (index > 0 && getVal(device, static_cast<quint16>(index), &value, 0) != 0)
+            result.append(QString::number(value, 'f', decimals));
+    }
+    return result;
+}
+
+double MyDataBase::getValByKey(quint32 key)
+{
+    QMutexLocker locker(&m_mutex);
+    const int device = getDevIndex(static_cast<quint8>(key >> 24), static_cast<quint8>(key >> 16));
+    const DevDataStruct *table = devData(device);
+    if (!table)
+        return 0;
+    const int index = ProCfgLoad::getParaIndex(static_cast<quint8>(table->cfgIndex),
+                                               static_cast<quint16>(key));
+    double value = 0;
+    if (index < 0 || getVal(static_cast<quint16>(device), static_cast<quint16>(index), &value, 0) == 0)
+        return 0;
+    return value;
+}
+
+bool MyDataBase::setValByKey(quint32 key, double value, int source)
+{
+    QMutexLocker locker(&m_mutex);
+    const int device = getDevIndex(static_cast<quint8>(key >> 24), static_cast<quint8>(key >> 16));
+    const DevDataStruct *table = devData(device);
+    if (!table)
+        return false;
+    const int index = ProCfgLoad::getParaIndex(static_cast<quint8>(table->cfgIndex),
+                                               static_cast<quint16>(key));
+    return index >= 0
+           && setVal(static_cast<quint16>(device), static_cast<quint16>(index), value, value, source);
+}
+
+void MyDataBase::resetDevVal(quint16 device)
+{
+    QMutexLocker locker(&m_mutex);
+    const ProCfgStruct *cfg = devCfg(device);
+    if (!cfg)
+        return;
+    for (int i = 0; i < cfg->params.size(); ++i) {
+        const ParaCfgStruct *para = cfg->params.at(i);
+        if (para->vId < 1001 || para->vId > 19999)
+            continue;
+        if (para->vType == 0)
+            setVal(device, static_cast<quint16>(i), para->def.toDouble(), para->def.toDouble(),
+                   eSrcDevice);
+        else if (para->vType == 1)
+            setStrVal(device, static_cast<quint16>(i), para->def, eSrcDevice);
+    }
+}
+
+bool MyDataBase::bindUdpPort(quint16 port)
+{
+    const bool ok = m_udpSocket.bind(QHostAddress::AnyIPv4, port);
+    qCritical() << "upd port " << port << ", bind " << (ok ? "true" : "false");
+    return ok;
+}
+
+void MyDataBase::closeUdpPort()
+{
+    m_udpSocket.close();
+}
+
+QString MyDataBase::getDevTypeStrKey(int devType)
+{
+    static const QMap<int, QString> keys{
+        {0, QStringLiteral("strEmtr")}, {1, QStringLiteral("strExtDc")}, {2, QStringLiteral("strUps")},
+        {3, QStringLiteral("strAc")},   {4, QStringLiteral("strPds")},   {5, QStringLiteral("strThs")},
+        {6, QStringLiteral("strLeak")}, {7, QStringLiteral("strBms")},   {8, QStringLiteral("strSms")},
+        {9, QStringLiteral("strAts")}};
+    return keys.value(devType);
+}
