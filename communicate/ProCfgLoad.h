@@ -16,7 +16,10 @@
 // directory. Configurations go into one program-wide list whose index is the cfgIndex a device
 // keeps; the list only grows, is filled in the GUI thread before the worker runs and is read
 // without locks afterwards. Devices of one type and model share the configuration loaded first;
-// their own aLevel/def values live in their devCfg rows, one row per parameter in vId order.
+// their own aLevel/def values live in their devCfg rows, one row per parameter in vId order;
+// read them "order by vId" so row i belongs to parameter i. Stored rows that do not line up
+// with the parameters are rewritten in one transaction: shared vIds keep their stored values,
+// new vIds and the engine rows (vIds 0 to 4) take the model's.
 class ProCfgLoad
 {
 public:
