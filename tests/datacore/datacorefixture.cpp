@@ -83,7 +83,7 @@ QList<Para> upsRows()
          << para(2, 2, 20002, 1, "abc")
          << para(2, 2, 20003, 1, "").set("wFunc", "16")
          << para(2, 2, 20004).set("wFunc", "3")
-         << para(2, 2, 20005, 0, "12.5")
+         << para(2, 2, 20005, 0, "12.5").set("vPrec", 10)
          << para(2, 2, 20006).set("wFunc", "16").set("min", 0).set("max", 100);
     return rows;
 }

@@ -35,7 +35,7 @@ enum UpsIndex {
     UpsSetText = 20,    // vId 20002, text, no wFunc, default "abc"
     UpsSetTextDev = 21, // vId 20003, text, wFunc 16
     UpsSetBadFunc = 22, // vId 20004, wFunc 3
-    UpsSetLocal = 23,   // vId 20005, no wFunc, default "12.5"
+    UpsSetLocal = 23,   // vId 20005, no wFunc, vPrec 10, default "12.5"
     UpsSetDevice2 = 24  // vId 20006, wFunc 16, limits 0..100
 };
 
