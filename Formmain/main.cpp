@@ -1,10 +1,56 @@
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QSharedMemory>
 
+#include "configini.h"
 #include "formmain.h"
+
+namespace {
+
+// A crashed run leaves its segment behind on Unix; attaching and detaching again frees it when
+// no running copy holds it, so only a live copy stops this start.
+bool claimSingleInstance(QSharedMemory &guard)
+{
+    if (guard.attach())
+        guard.detach();
+    return guard.create(1, QSharedMemory::ReadWrite);
+}
+
+void applyStyle(QApplication &app)
+{
+    QFile css(QStringLiteral(":/qss/default.css"));
+    if (!css.open(QIODevice::ReadOnly))
+        return;
+    QByteArray bytes = css.readAll();
+    const int zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    app.setStyleSheet(QString::fromLatin1(bytes));
+    css.close();
+    QFont font;
+    font.setFamily(QStringLiteral("Microsoft YaHei"));
+    QApplication::setFont(font);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+
+    QSharedMemory guard(QStringLiteral("UPS.exe"));
+    if (!claimSingleInstance(guard))
+        return 0;
+
+    // The data core opens cfg/ and data/ relative to the working directory, the shell under the
+    // program folder: make them the same folder.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+
+    applyStyle(app);
+    initConfigIni();
+
     FormMain window;
     window.show();
     return app.exec();
