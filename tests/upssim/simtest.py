@@ -88,25 +88,26 @@ class RawPort:
         self.port.write(bytes(data))
         self.port.flush()
 
-    def chunks(self, quiet=0.3, limit=4.0):
-        """[(seconds since the call, bytes)] until the line has been quiet for `quiet` s."""
+    def chunks(self, quiet=0.25, wait=1.0):
+        """[(seconds since the call, bytes)]: waits up to `wait` s for the first byte, then until
+        the line has been quiet for `quiet` s."""
         start = last = time.monotonic()
         out = []
         fd = self.port.fileno()
         while True:
             now = time.monotonic()
-            if now - start > limit or (now - last > quiet and (out or now - start > quiet)):
+            if (out and now - last > quiet) or (not out and now - start > wait):
                 return out
-            r, _, _ = select.select([fd], [], [], 0.005)
+            r, _, _ = select.select([fd], [], [], 0.002)
             if r:
                 data = os.read(fd, 4096)
                 if data:
                     last = time.monotonic()
                     out.append((last - start, data))
 
-    def exchange(self, data, quiet=0.3, limit=4.0):
+    def exchange(self, data, quiet=0.25, wait=1.0):
         self.send(data)
-        return b"".join(c for _, c in self.chunks(quiet, limit))
+        return b"".join(c for _, c in self.chunks(quiet, wait))
 
     def close(self):
         self.port.close()

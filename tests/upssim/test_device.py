@@ -184,7 +184,7 @@ class Stream(unittest.TestCase):
         got = s.feed(b"\r\n" + line + his + b":0103000000FF00\r\n" + line[:6])
         self.assertEqual([(r.framing, r.adu) for r in got],
                          [("ascii", h("01 03 00 00 00 01")), ("rtu", h("01 66 00 02 00 06"))])
-        self.assertEqual(s.bad, 1)
+        self.assertEqual(s.bad, 2)          # the stray line end and the line with a wrong LRC
         self.assertEqual([r.raw for r in s.feed(line[6:])], [line])
 
     def test_text_requests(self):

@@ -3,7 +3,8 @@
 import json
 
 HELP = ("commands: set VID VALUE | get VID | alarm raise|clear VID | event ID [MODULE] [COUNT] | "
-        "clear-log | log | fault MODE [ARG] [count N] | line down [SECONDS] | line up | stats | "
+        "clear-log | log | fault MODE [ARG] [count N] | mains on|off | line down [SECONDS] | "
+        "line up | stats | "
         "traffic on [PATH] | traffic off | quit")
 
 
@@ -96,6 +97,14 @@ def _line(sim, args):
     raise ValueError
 
 
+def _mains(sim, args):
+    action = args[0].lower()
+    if action not in ("on", "off"):
+        raise ValueError
+    sim.live.set_mains(action == "on")
+    return "ok"
+
+
 def _stats(sim, args):
     return "ok " + json.dumps(sim.stats, sort_keys=True)
 
@@ -118,6 +127,6 @@ def _quit(sim, args):
 
 COMMANDS = {
     "set": _set, "get": _get, "alarm": _alarm, "event": _event, "clear-log": _clear_log,
-    "log": _log, "fault": _fault, "line": _line, "stats": _stats, "traffic": _traffic,
+    "log": _log, "fault": _fault, "mains": _mains, "line": _line, "stats": _stats, "traffic": _traffic,
     "quit": _quit, "help": lambda sim, args: "ok " + HELP,
 }

@@ -4,6 +4,8 @@ Registers hold the raw words; a variable is a view of its read location (rFunc, 
 bit fields of one register compose it and a write to (wFunc, wAddr) lands where the variable is read.
 """
 
+import math
+
 from codec import (TEXT_CODES, FLOAT_CODES, INT_CODES, code_width, decode_value, put_field,
                    put_value, bytes_to_int, field_mask, map_read, uses_map)
 
@@ -24,18 +26,39 @@ def _extent(p, space):
     return max(1, (max(p.bytes, _width(p)) + 1) // 2)
 
 
+def sim_number(p, shift=0.0):
+    """The number the configuration's simulator column gives for this variable (before the map),
+    None when it gives none: a number; sin:A:P, copy k of n holding A sin(2 pi k / n + P) (shift
+    moves the wave on); chars:TEXT, copy k holding characters 2k and 2k+1, Latin-1, high first;
+    hex:DIGITS, copy k holding hexadecimal digits 4k to 4k+3."""
+    text = p.sim.strip()
+    kind, _, rest = text.partition(":")
+    try:
+        if kind == "sin":
+            amplitude, phase = rest.split(":")
+            n = max(1, p.copies)
+            return float(amplitude) * math.sin(2 * math.pi * p.copy / n + math.radians(float(phase))
+                                               + shift)
+        if kind == "chars":
+            pair = rest.encode("latin-1", errors="replace")[2 * p.copy:2 * p.copy + 2].ljust(2, b"\0")
+            return float(pair[0] << 8 | pair[1])
+        if kind == "hex":
+            digits = rest[4 * p.copy:4 * p.copy + 4]
+            return float(int(digits, 16)) if digits else 0.0
+        return float(text) if text else None
+    except ValueError:
+        return None
+
+
 def _initial(p):
     """(value, mapped) a variable starts with: its simulator value before the map, else a
     normal status point, else 0 or the empty text."""
-    text = p.sim.strip()
     if p.vType == 1:
         return p.sim, False
-    if text and not text.startswith("sin:"):
-        try:
-            return float(text), False
-        except ValueError:
-            pass
-    if p.group == 1 and not text:
+    number = sim_number(p)
+    if number is not None:
+        return number, False
+    if p.group == 1:
         return 1.0, True
     return 0.0, False
 

@@ -9,6 +9,8 @@ import math
 import random
 import time
 
+from image import sim_number
+
 # Battery of models 2 and 3: capacity %, state code (0 float, 1 charging, 2 discharging),
 # currents (+ and - string), voltages, remaining time.
 CAPACITY, BATTERY_STATE = 10152, 10002
@@ -43,11 +45,12 @@ class LiveModel:
         self.drifting = [p for p in params
                          if p.group == 2 and p.read_func and not p.filler and p.vType == 0
                          and not p.map.strip() and p.vPrec > 1 and p.vId not in LOG_VIDS
-                         and _number(p.sim) not in (None, 0.0)]
-        self.base = {p.vId: _number(p.sim) for p in self.drifting}
+                         and sim_number(p) not in (None, 0.0) and not p.sim.startswith("sin:")]
+        self.base = {p.vId: sim_number(p) for p in self.drifting}
         self.phase = {p.vId: self.rng.uniform(0, 2 * math.pi) for p in self.drifting}
         self.battery = CAPACITY in image.params and image.params[CAPACITY].read_func
         self.mains_ok = True
+        self.mains_held = False        # mains switched by command: the schedule keeps out
         if not static:
             self._waves()
 
@@ -123,13 +126,9 @@ class LiveModel:
     def _waves(self):
         shift = 2 * math.pi * self.ticks / 20.0
         for p in self.waves:
-            try:
-                _, amplitude, phase = p.sim.split(":")
-                a, ph = float(amplitude), math.radians(float(phase))
-            except ValueError:
-                continue
-            n = max(1, p.copies)
-            self._set(p.vId, a * math.sin(2 * math.pi * p.copy / n + ph + shift))
+            value = sim_number(p, shift)
+            if value is not None:
+                self._set(p.vId, value)
 
     def _drift(self, now):
         t = now - self.t0
@@ -141,16 +140,21 @@ class LiveModel:
             wobble = 0.005 * math.sin(t / 17.0 + self.phase[p.vId]) + self.rng.uniform(-0.001, 0.001)
             self._set(p.vId, round(base * (1 + wobble) * p.vPrec) / p.vPrec)
 
+    def set_mains(self, ok):
+        """Mains failure (ok False) or return by command; the battery follows on the next ticks."""
+        self.mains_ok = ok
+        self.mains_held = True
+
     def _battery(self):
-        """A mains failure every few minutes: the battery discharges to 60 %, then charges."""
+        """Every four minutes a mains failure: the battery discharges to 60 %, then charges."""
         if not self.battery or CAPACITY in self.pinned:
             return
         capacity = self.image.get(CAPACITY) or 0.0
-        cycle = self.ticks % 240
-        if cycle == 180 and self.mains_ok:
-            self.mains_ok = False
-        if not self.mains_ok and capacity <= 60.0:
-            self.mains_ok = True
+        if not self.mains_held:
+            if self.ticks % 240 == 180:
+                self.mains_ok = False
+            if not self.mains_ok and capacity <= 60.0:
+                self.mains_ok = True
         if self.mains_ok:
             capacity = min(100.0, capacity + 0.2)
             state = STATE_FLOAT if capacity >= 100.0 else STATE_CHARGING
@@ -167,10 +171,3 @@ class LiveModel:
             self._set(BATTERY_STATE, state)
             if self.image.get(BATTERY_STATE) != old:
                 self.history.add(STATE_EVENT[state])
-
-
-def _number(text):
-    try:
-        return float(text)
-    except (TypeError, ValueError):
-        return None

@@ -23,6 +23,7 @@ class RequestStream:
         self.end_char = end_char
         self.buf = bytearray()
         self.bad = 0           # frames dropped for a checksum or a broken form
+        self._junk = False     # bytes are being skipped to find the next frame
 
     def feed(self, data):
         self.buf += data
@@ -38,12 +39,26 @@ class RequestStream:
         if not self.buf:
             return []
         data, self.buf = bytes(self.buf), bytearray()
+        counted, self._junk = self._junk, False
         if self.mode == "rtu" or (self.mode == "ascii" and data[:1] != b":"):
             adu = rtu_check(data)
             if adu is not None and (self.mode == "rtu" or adu[1:2] == bytes((HIS_FUNC,))):
                 return [Request(data, adu, "rtu")]
-        self.bad += 1
+        if not counted:
+            self.bad += 1
         return []
+
+    def _skip(self):
+        """One byte that starts no frame; a run of them counts as one bad frame."""
+        if not self._junk:
+            self.bad += 1
+            self._junk = True
+        del self.buf[:1]
+
+    def _found(self, n, raw, adu, framing):
+        del self.buf[:n]
+        self._junk = False
+        return Request(raw, adu, framing)
 
     def pending(self):
         return bool(self.buf)
@@ -73,10 +88,8 @@ class RequestStream:
             frame = bytes(self.buf[:n])
             adu = rtu_check(frame)
             if adu is not None:
-                del self.buf[:n]
-                return Request(frame, adu, "rtu")
-            self.bad += 1
-            del self.buf[:1]       # out of step: look for a frame one byte later
+                return self._found(n, frame, adu, "rtu")
+            self._skip()           # out of step: look for a frame one byte later
 
     def _next_ascii(self):
         while self.buf:
@@ -86,22 +99,22 @@ class RequestStream:
                 frame = bytes(self.buf[:8])
                 adu = rtu_check(frame)
                 if adu is not None:
-                    del self.buf[:8]
-                    return Request(frame, adu, "rtu")
+                    return self._found(8, frame, adu, "rtu")
             if self.buf[:1] == b":":
                 end = self.buf.find(b"\n")
                 if end < 0:
                     return None
                 line = bytes(self.buf[:end + 1])
-                del self.buf[:end + 1]
                 adu = ascii_check(line)
                 if adu is not None and len(adu) >= 2:
-                    return Request(line, adu, "ascii")
+                    return self._found(end + 1, line, adu, "ascii")
+                del self.buf[:end + 1]
+                self._junk = False
                 self.bad += 1
                 continue
             if len(self.buf) == 1:
                 return None        # may be the address of a raw 0x66 frame
-            del self.buf[:1]
+            self._skip()
         return None
 
     def _next_text(self):

@@ -270,6 +270,7 @@ class Simulator:
         for sig in (signal.SIGTERM, signal.SIGINT):
             signal.signal(sig, self._on_signal)
         stdin_open = self.args.stdin
+        stdin_buf = b""
         while not self.stopping:
             now = time.monotonic()
             deadlines = [self.live.next_due(), self.line.next_due(), self.up_at]
@@ -293,11 +294,14 @@ class Simulator:
                     conn, _ = self.server.accept()
                     self.clients.append((conn, bytearray()))
                 elif r is sys.stdin:
-                    text = sys.stdin.readline()
-                    if not text:
+                    data = os.read(sys.stdin.fileno(), 4096)
+                    if not data:
                         stdin_open = False
-                    elif text.strip():
-                        print(self._command(text), flush=True)
+                    stdin_buf += data
+                    while b"\n" in stdin_buf:
+                        text, _, stdin_buf = stdin_buf.partition(b"\n")
+                        if text.strip():
+                            print(self._command(text.decode("utf-8", "replace")), flush=True)
                 elif self.line.is_up and r == self.line.fileno():
                     data = self.line.read()
                     if data:
