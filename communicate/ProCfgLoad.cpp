@@ -107,12 +107,18 @@ QList<StoredRow> storedRows(MySqlite &db, quint8 devType, quint8 devId)
     return rows;
 }
 
+// One row per parameter in vId order, the engine rows holding the model's own values (models
+// of one device type share its rows, and another model's protocol name must not carry over).
 bool linesUp(const QList<StoredRow> &rows, const ProCfgStruct &cfg)
 {
     if (rows.size() != cfg.params.size())
         return false;
     for (int i = 0; i < rows.size(); ++i) {
-        if (rows.at(i).vId != cfg.params.at(i)->vId)
+        const StoredRow &row = rows.at(i);
+        const ParaCfgStruct *p = cfg.params.at(i);
+        if (row.vId != p->vId)
+            return false;
+        if (p->vId <= kLastEngineVId && (row.aLevel != p->aLevel || row.def != p->def))
             return false;
     }
     return true;

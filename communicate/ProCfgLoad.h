@@ -18,8 +18,9 @@
 // without locks afterwards. Devices of one type and model share the configuration loaded first;
 // their own aLevel/def values live in their devCfg rows, one row per parameter in vId order;
 // read them "order by vId" so row i belongs to parameter i. Stored rows that do not line up
-// with the parameters are rewritten in one transaction: shared vIds keep their stored values,
-// new vIds and the engine rows (vIds 0 to 4) take the model's.
+// with the parameters (another count, another vId at some position, or engine rows, vIds 0 to
+// 4, that differ from the model's) are rewritten in one transaction: shared vIds keep their
+// stored values, new vIds and the engine rows take the model's.
 class ProCfgLoad
 {
 public:

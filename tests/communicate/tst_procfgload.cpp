@@ -183,6 +183,8 @@ void TstProCfgLoad::initTestCase()
                       {{1000, {{"aLevel", 2}}}, {1002, {{"aLevel", 4}}}});
     rows << modelRows(2, 4, engine + QList<int>{1000, 10000}, {{0, "string"}, {1, "0"}, {2, "13"}},
                       {{0, {{"aLevel", 0}}}});
+    // a text-protocol model laid out like model 2
+    rows << modelRows(2, 5, engine + QList<int>{1000, 1001, 20000, 20001}, {{0, "string"}, {2, "13"}});
     QVERIFY(writeProto(rows));
 }
 
@@ -263,18 +265,20 @@ void TstProCfgLoad::storedRowsOverrideDefaults()
         QVERIFY(db.openDb(3));
         QVERIFY(db.createTable(QStringLiteral("devCfg"), {"devType int", "devId int", "vId int", "aLevel int", "def text"}));
         // stored in reverse order: rows are matched by vId order, not by insertion
-        for (int vId : {20000, 1000, 4, 3, 2, 1, 0})
-            QVERIFY(db.insertLine(QStringLiteral("devCfg"), {QVariant(), 6, 0, vId, 5, QStringLiteral("s'%1").arg(vId)}));
+        QVERIFY(db.insertLine(QStringLiteral("devCfg"), {QVariant(), 6, 0, 20000, 5, "s'20000"}));
+        QVERIFY(db.insertLine(QStringLiteral("devCfg"), {QVariant(), 6, 0, 1000, 6, "s'1000"}));
+        for (int vId : {4, 3, 2, 1, 0}) {
+            const QString def = QStringList{"modbus", "32", "10", "", ""}.at(vId);
+            QVERIFY(db.insertLine(QStringLiteral("devCfg"), {QVariant(), 6, 0, vId, 0, def}));
+        }
         db.closeDb();
     }
     QVERIFY(ProCfgLoad::loadProCfg(6, 1, 0));
-    const ProCfgStruct *cfg = ProCfgLoad::getCfg(quint8(ProCfgLoad::findCfgIndex(6, 1)));
-    QVERIFY(cfg);
-    QCOMPARE(cfg->params.size(), 7);
-    for (const ParaCfgStruct *p : cfg->params) {
-        QCOMPARE(p->aLevel, quint16(5));
-        QCOMPARE(p->def, QStringLiteral("s'%1").arg(p->vId));
-    }
+    QCOMPARE(paraOf(6, 1, 20000)->aLevel, quint16(5));
+    QCOMPARE(paraOf(6, 1, 20000)->def, QStringLiteral("s'20000"));
+    QCOMPARE(paraOf(6, 1, 1000)->aLevel, quint16(6)); // the model says 1
+    QCOMPARE(paraOf(6, 1, 1000)->def, QStringLiteral("s'1000"));
+    QCOMPARE(paraOf(6, 1, 0)->def, QStringLiteral("modbus"));
     QCOMPARE(vIdsOf(devCfgRows(6, 0)), (QList<int>{20000, 1000, 4, 3, 2, 1, 0})); // not rewritten
 }
 
@@ -372,6 +376,16 @@ void TstProCfgLoad::realignTakesEngineRowsFromTheModel()
     QCOMPARE(rows.at(2), (CfgRow{2, 0, "13"}));
     QCOMPARE(rows.at(5), (CfgRow{1000, 3, "104"}));
     QCOMPARE(paraOf(2, 4, 0)->def, QStringLiteral("string"));
+
+    // Same vIds as model 2, so only the engine rows tell the models apart.
+    QVERIFY(ProCfgLoad::loadProCfg(2, 2, 0));
+    QVERIFY(setStored(2, 0, 20000, 0, "5'5"));
+    QVERIFY(ProCfgLoad::loadProCfg(2, 5, 0));
+    const QList<CfgRow> model5 = {{0, 0, "string"}, {1, 0, ""}, {2, 0, "13"}, {3, 0, ""}, {4, 0, ""},
+                                  {1000, 3, "104"}, {1001, 0, ""}, {20000, 0, "5'5"}, {20001, 0, "2"}};
+    QCOMPARE(devCfgRows(2, 0), model5);
+    QCOMPARE(paraOf(2, 5, 0)->def, QStringLiteral("string"));
+    QCOMPARE(paraOf(2, 5, 20001)->def, QStringLiteral("2"));
 }
 
 void TstProCfgLoad::failures()
