@@ -1,0 +1,164 @@
+#include "xlsxworksheetparser.h"
+
+#include <cmath>
+
+#include <QVariant>
+#include <QXmlStreamReader>
+
+#include "xlsxsharedstrings.h"
+#include "xlsxworksheet.h"
+#include "xlsxxml.h"
+
+namespace QXlsx {
+
+WorksheetParser::WorksheetParser(const SharedStrings &strings, int cellBudget)
+    : m_strings(strings), m_cellsLeft(cellBudget)
+{
+}
+
+bool WorksheetParser::parse(const QByteArray &xml, Worksheet *sheet)
+{
+    QXmlStreamReader reader(xml);
+    if (!Xml::enterRoot(reader, QStringLiteral("worksheet"))) {
+        m_error = Xml::errorText(reader, QStringLiteral("worksheet"));
+        return false;
+    }
+    Step step = Step::Go;
+    while (step == Step::Go && reader.readNextStartElement()) {
+        if (reader.name() != QLatin1String("sheetData")) {
+            reader.skipCurrentElement();
+            continue;
+        }
+        int row = 0;
+        while (step == Step::Go && reader.readNextStartElement()) {
+            if (reader.name() != QLatin1String("row")) {
+                reader.skipCurrentElement();
+                continue;
+            }
+            const QStringRef r = reader.attributes().value(QLatin1String("r"));
+            bool ok = true;
+            row = r.isEmpty() ? row + 1 : r.toInt(&ok);
+            if (!ok || row < 1 || row > CellReference::kMaxRow) {
+                reader.raiseError(QStringLiteral("bad row number %1").arg(r.toString()));
+                break;
+            }
+            step = readRow(reader, sheet, row);
+        }
+    }
+    if (step == Step::Stop && !reader.hasError())
+        return true;
+    if (!Xml::finished(reader)) {
+        m_error = Xml::errorText(reader, QStringLiteral("worksheet"));
+        return false;
+    }
+    return true;
+}
+
+WorksheetParser::Step WorksheetParser::readRow(QXmlStreamReader &reader, Worksheet *sheet, int row)
+{
+    int column = 0;
+    while (reader.readNextStartElement()) {
+        if (reader.name() != QLatin1String("c")) {
+            reader.skipCurrentElement();
+            continue;
+        }
+        if (readCell(reader, sheet, row, &column) == Step::Stop)
+            return Step::Stop;
+    }
+    return reader.hasError() ? Step::Stop : Step::Go;
+}
+
+WorksheetParser::Step WorksheetParser::readCell(QXmlStreamReader &reader, Worksheet *sheet, int row,
+                                                int *column)
+{
+    const QXmlStreamAttributes attributes = reader.attributes();
+    const QString ref = attributes.value(QLatin1String("r")).toString();
+    const QString type = attributes.value(QLatin1String("t")).toString();
+    const CellReference cell = ref.isEmpty() ? CellReference(row, *column + 1) : CellReference(ref);
+    if (!cell.isValid()) {
+        reader.raiseError(QStringLiteral("bad cell reference \"%1\" in row %2").arg(ref).arg(row));
+        return Step::Stop;
+    }
+    *column = cell.column();
+
+    QString v;
+    QString inlineText;
+    bool hasValue = false;
+    while (reader.readNextStartElement()) {
+        if (reader.name() == QLatin1String("v")) {
+            v = reader.readElementText();
+            hasValue = hasValue || !v.isEmpty();
+        } else if (reader.name() == QLatin1String("is")) {
+            inlineText = Xml::readStringItem(reader);
+            hasValue = true;
+        } else {
+            reader.skipCurrentElement();
+        }
+    }
+    if (reader.hasError())
+        return Step::Stop;
+    // A cell with only a style, or a formula never calculated (no or an empty <v>), holds no value.
+    if (!hasValue)
+        return Step::Go;
+
+    QVariant value;
+    if (!cellValue(reader, type, v, inlineText, &value))
+        return Step::Stop;
+    if (!value.isValid())
+        return Step::Go;
+    if (m_cellsLeft == 0) {
+        m_capped = true;
+        return Step::Stop;
+    }
+    --m_cellsLeft;
+    sheet->write(cell.row(), cell.column(), value, Format());
+    return Step::Go;
+}
+
+// Leaves value invalid for a cell to skip; raises an error for a cell that breaks the format.
+bool WorksheetParser::cellValue(QXmlStreamReader &reader, const QString &type, const QString &v,
+                                const QString &inlineText, QVariant *value)
+{
+    if (type.isEmpty() || type == QLatin1String("n")) {
+        bool ok = false;
+        const double d = v.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(d)) {
+            reader.raiseError(QStringLiteral("\"%1\" is not a number").arg(v.left(40)));
+            return false;
+        }
+        *value = d;
+    } else if (type == QLatin1String("s")) {
+        bool ok = false;
+        const int index = v.trimmed().toInt(&ok);
+        if (ok && index >= 0 && index < m_strings.count()) {
+            *value = m_strings.at(index);
+        } else if (ok && index >= 0 && m_strings.isCapped()) {
+            m_capped = true;   // its text was beyond the cut of the string table
+        } else {
+            reader.raiseError(QStringLiteral("no shared string \"%1\"").arg(v.left(40)));
+            return false;
+        }
+    } else if (type == QLatin1String("inlineStr")) {
+        *value = inlineText.isNull() ? Xml::unescape(v) : inlineText;
+    } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
+        *value = Xml::unescape(v);
+    } else if (type == QLatin1String("d")) {
+        *value = v;   // an ISO 8601 date, kept as its text
+    } else if (type == QLatin1String("b")) {
+        const QString b = v.trimmed();
+        if (b == QLatin1String("1") || b == QLatin1String("true")) {
+            *value = true;
+        } else if (b == QLatin1String("0") || b == QLatin1String("false")) {
+            *value = false;
+        } else {
+            reader.raiseError(QStringLiteral("\"%1\" is not a boolean").arg(v.left(40)));
+            return false;
+        }
+    } else {
+        reader.raiseError(QStringLiteral("unknown cell type \"%1\"").arg(type.left(40)));
+        return false;
+    }
+    return true;
+}
+
+} // namespace QXlsx

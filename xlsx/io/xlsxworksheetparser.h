@@ -1,0 +1,46 @@
+#ifndef XLSXWORKSHEETPARSER_H
+#define XLSXWORKSHEETPARSER_H
+
+#include <QByteArray>
+#include <QString>
+
+class QVariant;
+class QXmlStreamReader;
+
+namespace QXlsx {
+
+class SharedStrings;
+class Worksheet;
+
+// Reads the cells of one worksheet part into a Worksheet. The sheet's own dimension claim is
+// not trusted: the range follows from the cells that are there. At most cellBudget cells are
+// taken; a sheet with more is cut and says so in isCapped.
+class WorksheetParser
+{
+public:
+    WorksheetParser(const SharedStrings &strings, int cellBudget);
+
+    // False for malformed XML or a cell that breaks the format (bad reference, a number that
+    // is not one, a shared string that does not exist).
+    bool parse(const QByteArray &xml, Worksheet *sheet);
+    QString errorString() const { return m_error; }
+    int cellsLeft() const { return m_cellsLeft; }
+    bool isCapped() const { return m_capped; }
+
+private:
+    enum class Step { Go, Stop };
+
+    Step readRow(QXmlStreamReader &reader, Worksheet *sheet, int row);
+    Step readCell(QXmlStreamReader &reader, Worksheet *sheet, int row, int *column);
+    bool cellValue(QXmlStreamReader &reader, const QString &type, const QString &v,
+                   const QString &inlineText, QVariant *value);
+
+    const SharedStrings &m_strings;
+    int m_cellsLeft;
+    bool m_capped = false;
+    QString m_error;
+};
+
+} // namespace QXlsx
+
+#endif // XLSXWORKSHEETPARSER_H
