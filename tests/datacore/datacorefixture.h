@@ -23,20 +23,21 @@ enum UpsIndex {
     UpsLevel2 = 8,      // vId 1003
     UpsLevel3 = 9,      // vId 1004, bID 3
     UpsLevel4 = 10,     // vId 1005
-    UpsCombined = 11,   // vId 1006, level 3, joint "1004-1005"
-    UpsVolts = 12,      // vId 10000, vPrec 10, level 1, dBase, limits 0..1000
-    UpsText = 13,       // vId 10001, text "hello"
-    UpsTemplate = 14,   // vId 10002, text template "Ubat=$10000f1V"
-    UpsLimited = 15,    // vId 10003, dBase, limits 0..100
-    UpsSnapshot = 16,   // vId 10004, level 2
-    UpsJsonText = 17,   // vId 10005, text holding a JSON array
-    UpsSetDevice = 18,  // vId 20000, wFunc 6, limits 0..50, default 10
-    UpsSetMapped = 19,  // vId 20001, no wFunc, map "0:12;1:13", default 1
-    UpsSetText = 20,    // vId 20002, text, no wFunc, default "abc"
-    UpsSetTextDev = 21, // vId 20003, text, wFunc 16
-    UpsSetBadFunc = 22, // vId 20004, wFunc 3
-    UpsSetLocal = 23,   // vId 20005, no wFunc, vPrec 10, default "12.5"
-    UpsSetDevice2 = 24  // vId 20006, wFunc 16, limits 0..100
+    UpsCombined = 11,   // vId 1006, level 3, joint "1007"
+    UpsPlain = 12,      // vId 1007, no alarm level
+    UpsVolts = 13,      // vId 10000, vPrec 10, level 1, dBase, limits 0..1000
+    UpsText = 14,       // vId 10001, text "hello"
+    UpsTemplate = 15,   // vId 10002, text template "Ubat=$10000f1V"
+    UpsLimited = 16,    // vId 10003, dBase, limits 0..100
+    UpsSnapshot = 17,   // vId 10004, level 2
+    UpsJsonText = 18,   // vId 10005, text holding a JSON array
+    UpsSetDevice = 19,  // vId 20000, wFunc 6, limits 0..50, default 10
+    UpsSetMapped = 20,  // vId 20001, no wFunc, map "0:12;1:13", default 1
+    UpsSetText = 21,    // vId 20002, text, no wFunc, default "abc"
+    UpsSetTextDev = 22, // vId 20003, text, wFunc 16
+    UpsSetBadFunc = 23, // vId 20004, wFunc 3
+    UpsSetLocal = 24,   // vId 20005, no wFunc, vPrec 10, default "12.5"
+    UpsSetDevice2 = 25  // vId 20006, wFunc 16, limits 0..100
 };
 
 // Creates cfg/ and data/, writes cfg/proto.db and removes data/devCfg.db and data/devPro.
