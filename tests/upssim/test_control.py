@@ -13,6 +13,7 @@ import config
 from codec import map_read, uses_map
 from image import DeviceImage, HOLDING, COILS, sim_number
 from history import HistoryLog
+from live import LiveModel
 from slave import ModbusSlave
 from checksums import rtu_frame
 
@@ -97,6 +98,46 @@ class Live(unittest.TestCase):
                 time.sleep(0.05)
             self.assertEqual(sim.ok("log"), "2 2")                 # raised, then cleared
             self.assertEqual({sim.ok("get 1002"), sim.ok("get 1003")}, {"1"})
+
+
+class LiveSample(unittest.TestCase):
+    """The live model on the sample configuration, stepped with made-up times."""
+
+    def model(self, number):
+        cfg = config.load(config.DEFAULT_SOURCES, 2, number)
+        if isinstance(cfg, str):
+            self.skipTest(cfg)
+        image, history = DeviceImage(cfg), HistoryLog()
+        return image, history, LiveModel(image, history, tick=1.0, alarm_period=0)
+
+    def test_battery_follows_the_mains(self):
+        image, history, live = self.model(2)
+        t = time.monotonic()
+        for k in range(1, 12):
+            live.step(t + k)
+        self.assertEqual(image.get(10002), 2372)                  # full: float charge
+        live.set_mains(False)
+        for k in range(12, 22):
+            live.step(t + k)
+        self.assertEqual(image.get(10002), 2374)                  # discharging
+        self.assertLess(image.get(10152), 95)
+        self.assertLess(image.get(10150), 0)
+        live.set_mains(True)
+        live.step(t + 23)
+        self.assertEqual(image.get(10002), 2373)                  # charging
+        events = [history.entry(i)[0] >> 7 for i in range(history.count, 0, -1)]
+        self.assertEqual(events[-3:], [4, 5, 3])
+
+    def test_three_phase_waves_move(self):
+        image, _, live = self.model(0)
+        waves = [p for p in image.config.params if p.sim.startswith("sin:")]
+        if not waves:
+            self.skipTest("no wave rows")
+        first = [image.get(p.vId) for p in waves]
+        amplitude = max(abs(v) for v in first)
+        self.assertGreater(amplitude, 0)
+        live.step(time.monotonic() + 1.5)
+        self.assertNotEqual([image.get(p.vId) for p in waves], first)
 
 
 class SampleConfiguration(unittest.TestCase):

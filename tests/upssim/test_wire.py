@@ -3,6 +3,8 @@ text protocol, every fault mode, byte timing, a line that goes and comes back, a
 
 import os
 import signal
+import subprocess
+import tempfile
 import time
 import unittest
 
@@ -187,6 +189,27 @@ class Line(unittest.TestCase):
                 self.assertTrue(os.path.exists(sim.link))
             finally:
                 port.close()
+
+    def test_given_tty(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            ends = os.path.join(tmp, "sim"), os.path.join(tmp, "master")
+            socat = subprocess.Popen(["socat", "pty,raw,echo=0,link=" + ends[0],
+                                      "pty,raw,echo=0,link=" + ends[1]],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                deadline = time.monotonic() + 5
+                while not all(map(os.path.exists, ends)) and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                with simtest.RunningSim("--static", "--tty", ends[0]) as sim:
+                    self.assertFalse(os.path.lexists(sim.link))
+                    port = simtest.RawPort(ends[1])
+                    try:
+                        self.assertEqual(port.exchange(READ), GOOD)
+                    finally:
+                        port.close()
+            finally:
+                socat.terminate()
+                socat.wait(5)
 
     def test_sigterm_removes_link(self):
         sim = simtest.RunningSim("--static")

@@ -21,7 +21,8 @@ STATE_FLOAT, STATE_CHARGING, STATE_DISCHARGING = 0, 1, 2
 STATE_EVENT = {STATE_CHARGING: 3, STATE_FLOAT: 4, STATE_DISCHARGING: 5}
 # Event pairs (occurs, cleared) that alarm points use in turn: ids 10 to 35 are all pairs.
 ALARM_PAIRS = list(range(10, 36, 2))
-LOG_VIDS = (10011, 10012)
+# Variables the model sets itself rather than letting them drift.
+OWN_VIDS = (10011, 10012, CAPACITY, BATTERY_STATE) + BATTERY_CURRENTS
 
 
 class LiveModel:
@@ -44,7 +45,7 @@ class LiveModel:
         self.waves = [p for p in params if p.sim.startswith("sin:") and p.read_func]
         self.drifting = [p for p in params
                          if p.group == 2 and p.read_func and not p.filler and p.vType == 0
-                         and not p.map.strip() and p.vPrec > 1 and p.vId not in LOG_VIDS
+                         and not p.map.strip() and p.vPrec > 1 and p.vId not in OWN_VIDS
                          and sim_number(p) not in (None, 0.0) and not p.sim.startswith("sin:")]
         self.base = {p.vId: sim_number(p) for p in self.drifting}
         self.phase = {p.vId: self.rng.uniform(0, 2 * math.pi) for p in self.drifting}
@@ -111,10 +112,10 @@ class LiveModel:
         self.pinned.discard(vid)
         self.scheduled = vid
 
-    def seed_event(self):
-        """One past event for a log that should not start empty: an alarm raised and cleared."""
+    def seed_event(self, when):
+        """One past event for a log that should not start empty: alarms raised and cleared."""
         pair = ALARM_PAIRS[self.history.count // 2 % len(ALARM_PAIRS)]
-        self.history.add(pair + (self.history.count % 2))
+        self.history.add(pair + (self.history.count % 2), when=when)
 
     # ---- values --------------------------------------------------------------------------------
 

@@ -147,7 +147,7 @@ class Simulator:
         p = self.image.params.get(vid)
         if p is None:
             return False
-        value = text if p.vType == 1 else text
+        value = text
         if p.vType != 1:
             try:
                 value = float(text)
@@ -204,37 +204,41 @@ class Simulator:
     def on_request(self, req):
         self.stats["requests"] += 1
         self._trace("rx", req.raw)
-        if req.framing == "text":
-            reply_frame = self.text_server.reply(req.adu)
-            adu = None
+        framing = req.framing
+        if framing == "text":
+            reply_frame, adu = self.text_server.reply(req.adu), None
             if reply_frame is None:
                 return
         else:
-            func = req.adu[1]
-            key = "%d" % func
-            self.stats["by_function"][key] = self.stats["by_function"].get(key, 0) + 1
-            if not self.slave.addressed(req.adu):
-                self.stats["ignored"] += 1
-                return
-            reply = self.slave.handle(req.adu)
+            reply = self._modbus_reply(req)
             if reply is None:
                 return
+            adu = reply.adu
             if reply.rtu_only:
-                self.stats["history_reads"] += 1
                 reply_frame, framing = reply.raw, "rtu"
             else:
-                framing = req.framing
-                reply_frame = req.raw if reply.echo else frame(reply.adu, framing)
-            if reply.adu[1] & 0x80:
-                self.stats["exceptions"] += 1
-            adu = reply.adu
+                reply_frame = req.raw if reply.echo else frame(adu, framing)
         mode, arg = self.faults.take()
         if mode != "none":
             self.stats["faulted"] += 1
-        chunks = spoil(mode, arg, reply_frame, adu, req.framing if adu is None else framing)
+        chunks = spoil(mode, arg, reply_frame, adu, framing)
         if chunks:
             self.stats["replies"] += 1
         self.line.send(chunks, self.args.turnaround)
+
+    def _modbus_reply(self, req):
+        key = "%d" % req.adu[1]
+        self.stats["by_function"][key] = self.stats["by_function"].get(key, 0) + 1
+        if not self.slave.addressed(req.adu):
+            self.stats["ignored"] += 1
+            return None
+        reply = self.slave.handle(req.adu)
+        if reply is not None:
+            if reply.rtu_only:
+                self.stats["history_reads"] += 1
+            elif reply.adu[1] & 0x80:
+                self.stats["exceptions"] += 1
+        return reply
 
     # ---- main loop -----------------------------------------------------------------------------
 
@@ -362,8 +366,9 @@ def main(argv=None):
     sim = Simulator(cfg, args)
     if panel_note:
         sim.note(panel_note)
-    for _ in range(max(0, args.seed_events)):
-        sim.live.seed_event()
+    now = time.time()
+    for i in range(max(0, args.seed_events)):
+        sim.live.seed_event(now - (args.seed_events - i) * 1800)
     try:
         sim.line.open()
         sim.open_control()
