@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPointer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -51,6 +53,7 @@ private slots:
     void flowLayoutPlacesRows();
     void flowLayoutEmptyAndIndexes();
     void flowLayoutNegativeGapTakesStyleSpacing();
+    void flowLayoutDeletesItsItems();
     void scrollAreaDrag_data();
     void scrollAreaDrag();
     void scrollAreaWithoutContentIgnoresDrag();
@@ -155,6 +158,23 @@ void TstWidgetKit::flowLayoutNegativeGapTakesStyleSpacing()
     // Too narrow for both: the second goes one row gap below the first.
     layout.setGeometry(QRect(0, 0, 60, 100));
     QCOMPARE(b.pos(), QPoint(0, 20 + rowGap));
+}
+
+void TstWidgetKit::flowLayoutDeletesItsItems()
+{
+    QWidget panel;
+    auto *flow = new FlowLayout(6, 20, 10);
+    QPointer<QHBoxLayout> nested = new QHBoxLayout;
+    QPointer<QWidget> tile = fixedWidget(&panel, 30, 30);
+    nested->addWidget(tile);
+    flow->addItem(nested);
+    flow->addWidget(fixedWidget(&panel, 30, 30));
+    panel.setLayout(flow);
+    QCOMPARE(flow->count(), 2);
+
+    delete flow;
+    QVERIFY(nested.isNull());
+    QVERIFY(!tile.isNull());   // widgets belong to their parent widget, not to the layout
 }
 
 void TstWidgetKit::scrollAreaDrag_data()
