@@ -139,6 +139,15 @@ class Faults(unittest.TestCase):
         self.assertEqual(self.port.exchange(READ), GOOD)
         self.assertTrue(self.sim.cmd("fault sulk").startswith("err"))
 
+    def test_fault_chosen_at_start(self):
+        with simtest.RunningSim("--static", "--fault", "exception:3", "--fault-count", "1") as sim:
+            port = simtest.RawPort(sim.link)
+            try:
+                self.assertEqual(port.exchange(READ), rtu_frame(h("01 84 03")))
+                self.assertEqual(port.exchange(READ), GOOD)
+            finally:
+                port.close()
+
     def test_ascii_line_ends_only_with_its_line_feed(self):
         self.port.close()
         self.sim.stop()

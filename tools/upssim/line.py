@@ -17,6 +17,7 @@ class Line:
         self.serial = None
         self.slave_name = None
         self.out = []                   # [(due monotonic time, bytes)]
+        self.dropped = 0                # bytes lost because nobody read the line
 
     @property
     def byte_time(self):
@@ -97,12 +98,12 @@ class Line:
             if self.serial is not None:
                 self.serial.write(bytes(ready))
             else:
-                view = bytes(ready)
-                while view:
-                    try:
-                        n = os.write(self.master, view)
-                    except BlockingIOError:
-                        time.sleep(0.001)
-                        continue
-                    view = view[n:]
+                try:
+                    n = os.write(self.master, bytes(ready))
+                except BlockingIOError:
+                    n = 0
+                # Nobody reads the other end and its buffer is full: the rest is lost, as on a
+                # wire without a listener.
+                self.dropped += len(ready) - n
+                ready = ready[:n]
         return bytes(ready)

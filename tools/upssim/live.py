@@ -100,7 +100,7 @@ class LiveModel:
             return
         if self.scheduled is not None:
             vid, self.scheduled = self.scheduled, None
-            if vid not in self.pinned or self.image.get(vid) == 2.0:
+            if vid not in self.pinned:          # a command took it over: leave it as it is
                 self.set_alarm(vid, False)
                 self.pinned.discard(vid)
             return

@@ -67,6 +67,8 @@ def parse_args(argv):
     mode, _, arg = args.fault.partition(":")
     if mode not in MODES:
         ap.error("unknown fault mode %s" % mode)
+    if arg and not arg.isdigit():
+        ap.error("fault argument must be a whole number of ms or an exception code")
     args.fault_mode, args.fault_arg = mode, int(arg) if arg else None
     if not 1 <= args.addr <= 247:
         ap.error("slave address must be 1 to 247")
@@ -132,7 +134,7 @@ class Simulator:
         self.live = LiveModel(self.image, self.history, args.tick, args.alarm_period, args.static)
         self.stats = {"requests": 0, "replies": 0, "ignored": 0, "bad_frames": 0,
                       "exceptions": 0, "history_reads": 0, "faulted": 0, "bytes_in": 0,
-                      "bytes_out": 0, "by_function": {}}
+                      "bytes_out": 0, "bytes_dropped": 0, "by_function": {}}
         self.traffic = None
         if args.traffic:
             self.traffic_on(args.traffic)
@@ -319,6 +321,7 @@ class Simulator:
                 for req in self.stream.silence():
                     self.on_request(req)
             self.stats["bad_frames"] = self.stream.bad
+            self.stats["bytes_dropped"] = self.line.dropped
             written = self.line.pump(now)
             if written:
                 self.stats["bytes_out"] += len(written)
