@@ -28,7 +28,8 @@ Cell *Worksheet::cellAt(int row, int column) const
     if (!CellReference(row, column).isValid())
         return nullptr;
     const auto it = m_cells.find(key(row, column));
-    return it == m_cells.end() ? nullptr : it->second.get();
+    // Cell has no mutators: handing out a non-const pointer is the interface callers know.
+    return it == m_cells.end() ? nullptr : const_cast<Cell *>(&it->second);
 }
 
 Cell *Worksheet::cellAt(const CellReference &cell) const
@@ -49,7 +50,7 @@ bool Worksheet::write(int row, int column, const QVariant &value, const Format &
         m_firstColumn = std::min(m_firstColumn, column);
         m_lastColumn = std::max(m_lastColumn, column);
     }
-    m_cells[key(row, column)] = std::make_unique<Cell>(value, format);
+    m_cells.insert_or_assign(key(row, column), Cell(value, format));
     return true;
 }
 
@@ -61,7 +62,7 @@ int Worksheet::cellCount() const
 void Worksheet::forEachCell(const std::function<void(int, int, const Cell &)> &visit) const
 {
     for (const auto &entry : m_cells)
-        visit(int(entry.first >> 16), int(entry.first & 0xFFFF), *entry.second);
+        visit(int(entry.first >> 16), int(entry.first & 0xFFFF), entry.second);
 }
 
 } // namespace QXlsx

@@ -3,7 +3,6 @@
 
 #include <functional>
 #include <map>
-#include <memory>
 
 #include "xlsxabstractsheet.h"
 #include "xlsxcell.h"
@@ -34,7 +33,7 @@ public:
 private:
     static qint64 key(int row, int column);
 
-    std::map<qint64, std::unique_ptr<Cell>> m_cells;
+    std::map<qint64, Cell> m_cells;
     int m_firstRow = 0;
     int m_firstColumn = 0;
     int m_lastRow = 0;

@@ -435,7 +435,7 @@ void TstXlsx::namedSheetsReadInOpenpyxl()
         QVERIFY(doc.workbook()->addSheet(name, AbstractSheet::ST_WorkSheet));
         QVERIFY(doc.selectSheet(name));
         QVERIFY(doc.write(CellReference(QStringLiteral("A1")), QStringLiteral("Module_Id"), Format()));
-        QVERIFY(doc.write(QStringLiteral("B1"), QStringLiteral("S_Code")));
+        QVERIFY(doc.write("B1", "S_Code"));
         QVERIFY(doc.write(2, 1, QStringLiteral("module 3"), bodyFormat()));
         QVERIFY(doc.write(2, 2, 10211, bodyFormat()));
         QVERIFY(doc.write(3, 2, QStringLiteral("0001 - 0002 - 00ff - 1000   0000 - ffff - 000a - 0000"), bodyFormat()));
@@ -464,7 +464,7 @@ void TstXlsx::exportReadsBack()
     QVERIFY(out.workbook()->addSheet(QStringLiteral("set"), AbstractSheet::ST_WorkSheet));
     QVERIFY(out.selectSheet(QStringLiteral("set")));
     QVERIFY(!out.selectSheet(QStringLiteral("Set")));
-    const QStringList texts{"230.5", "=1+1", "line\nbreak\ttab", "_x0041_ stays", QString::fromUtf8("Ünïcödé ✓ 日本"),
+    const QStringList texts{"230.5", "=1+1", "line\nbreak\ttab", "cr\r\nlf  ", " lead", "_x0041_ stays", QString::fromUtf8("Ünïcödé ✓ 日本"),
                             QString(QChar(0x01)) + "ctl", ""};
     QVERIFY(out.write(CellReference(QStringLiteral("A1")), QStringLiteral("Name")));
     for (int i = 0; i < texts.size(); ++i) {
