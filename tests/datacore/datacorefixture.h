@@ -29,7 +29,7 @@ enum UpsIndex {
     UpsText = 14,       // vId 10001, text "hello"
     UpsTemplate = 15,   // vId 10002, text template "Ubat=$10000f1V"
     UpsLimited = 16,    // vId 10003, dBase, limits 0..100
-    UpsSnapshot = 17,   // vId 10004, level 2
+    UpsSnapshot = 17,   // vId 10004, level 2, vPrec 1000
     UpsJsonText = 18,   // vId 10005, text holding a JSON array
     UpsSetDevice = 19,  // vId 20000, wFunc 6, limits 0..50, default 10
     UpsSetMapped = 20,  // vId 20001, no wFunc, map "0:12;1:13", default 1
