@@ -128,6 +128,18 @@ class LiveSample(unittest.TestCase):
         events = [history.entry(i)[0] >> 7 for i in range(history.count, 0, -1)]
         self.assertEqual(events[-3:], [4, 5, 3])
 
+    def test_clock_runs_and_follows_writes(self):
+        image, history, live = self.model(2)
+        image.on_write = live.written
+        now = time.localtime()
+        self.assertEqual(image.get(20029), now.tm_year - 2000)
+        self.assertEqual(image.get(20028), now.tm_mon)
+        slave = ModbusSlave(image, 1, history)
+        reply = slave.handle(bytes.fromhex("01 10 00 73 00 01 02 00 1e"))   # year 2030
+        self.assertEqual(reply.adu, bytes.fromhex("01 10 00 73 00 01"))
+        live.step(time.monotonic() + 1.5)
+        self.assertEqual(image.get(20029), 30)
+
     def test_three_phase_waves_move(self):
         image, _, live = self.model(0)
         waves = [p for p in image.config.params if p.sim.startswith("sin:")]

@@ -21,6 +21,8 @@ STATE_FLOAT, STATE_CHARGING, STATE_DISCHARGING = 0, 1, 2
 STATE_EVENT = {STATE_CHARGING: 3, STATE_FLOAT: 4, STATE_DISCHARGING: 5}
 # Event pairs (occurs, cleared) that alarm points use in turn: ids 10 to 35 are all pairs.
 ALARM_PAIRS = list(range(10, 36, 2))
+# The device clock of models 2 and 3: minute, second, hour, day, month, year - 2000.
+CLOCK = (20024, 20025, 20026, 20027, 20028, 20029)
 # Variables the model sets itself rather than letting them drift.
 OWN_VIDS = (10011, 10012, CAPACITY, BATTERY_STATE) + BATTERY_CURRENTS
 
@@ -52,8 +54,11 @@ class LiveModel:
         self.battery = CAPACITY in image.params and image.params[CAPACITY].read_func
         self.mains_ok = True
         self.mains_held = False        # mains switched by command: the schedule keeps out
+        self.clock = all(v in image.params and image.params[v].read_func for v in CLOCK)
+        self.clock_offset = 0.0        # device time minus local time, set by clock writes
         if not static:
             self._waves()
+            self._clock()
 
     def pin(self, vid):
         self.pinned.add(vid)
@@ -72,6 +77,7 @@ class LiveModel:
             self._waves()
             self._drift(now)
             self._battery()
+            self._clock()
         if self.next_alarm is not None and now >= self.next_alarm:
             self.next_alarm = now + self.alarm_period
             self._scheduled_alarm()
@@ -111,6 +117,25 @@ class LiveModel:
         self.set_alarm(vid, True)
         self.pinned.discard(vid)
         self.scheduled = vid
+
+    def written(self, vid, value):
+        """A master wrote a variable: a clock field sets the device time from all six fields."""
+        if self.static or not self.clock or vid not in CLOCK:
+            return
+        minute, second, hour, day, month, year = (int(self.image.get(v) or 0) for v in CLOCK)
+        try:
+            device = time.mktime((2000 + year, month, day, hour, minute, second, 0, 0, -1))
+        except (OverflowError, ValueError):
+            return
+        self.clock_offset = device - time.time()
+
+    def _clock(self):
+        if not self.clock:
+            return
+        t = time.localtime(time.time() + self.clock_offset)
+        for vid, value in zip(CLOCK, (t.tm_min, min(t.tm_sec, 59), t.tm_hour, t.tm_mday, t.tm_mon,
+                                      t.tm_year - 2000)):
+            self._set(vid, value)
 
     def seed_event(self, when):
         """One past event for a log that should not start empty: alarms raised and cleared."""

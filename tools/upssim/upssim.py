@@ -132,6 +132,7 @@ class Simulator:
         self.faults.set(args.fault_mode, args.fault_arg, args.fault_count)
         self.line = Line(link_path(args), args.tty, args.baud, args.byte_timing)
         self.live = LiveModel(self.image, self.history, args.tick, args.alarm_period, args.static)
+        self.image.on_write = self.live.written
         self.stats = {"requests": 0, "replies": 0, "ignored": 0, "bad_frames": 0,
                       "exceptions": 0, "history_reads": 0, "faulted": 0, "bytes_in": 0,
                       "bytes_out": 0, "bytes_dropped": 0, "by_function": {}}
