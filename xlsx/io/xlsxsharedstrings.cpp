@@ -23,7 +23,8 @@ bool SharedStrings::parse(const QByteArray &xml)
         }
         if (m_strings.size() == kMaxStrings) {
             m_capped = true;
-            qCWarning(lcXlsx) << "shared string table cut at" << kMaxStrings << "entries";
+            qCWarning(lcXlsx) << "shared string table cut at" << kMaxStrings
+                              << "entries; cells that use later ones stay empty";
             return true;
         }
         m_strings.append(Xml::readStringItem(reader));

@@ -65,11 +65,7 @@ bool check(lxw_error error, const char *what)
 
 WorkbookWriter::WorkbookWriter() = default;
 
-WorkbookWriter::~WorkbookWriter()
-{
-    if (m_book)
-        workbook_close(m_book);
-}
+WorkbookWriter::~WorkbookWriter() = default;
 
 const char *WorkbookWriter::keep(const QByteArray &bytes)
 {
@@ -153,10 +149,6 @@ bool WorkbookWriter::writeSheets(const Workbook &book)
 
 bool WorkbookWriter::write(const Workbook &book, const QString &fileName)
 {
-    if (m_book) {
-        qCWarning(lcXlsx) << "writer used twice";
-        return false;
-    }
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
         qCWarning(lcXlsx) << "no scratch folder:" << scratch.errorString();
@@ -172,9 +164,10 @@ bool WorkbookWriter::write(const Workbook &book, const QString &fileName)
         return false;
     }
     const bool filled = writeSheets(book);
-    lxw_workbook *closing = m_book;
+    // Closing writes the scratch file and frees everything, also after a failed fill.
+    const bool closed = check(workbook_close(m_book), "workbook");
     m_book = nullptr;
-    const bool closed = check(workbook_close(closing), "workbook");
+    m_formats.clear();
     if (!filled || !closed)
         return false;
 

@@ -19,6 +19,7 @@ class Worksheet;
 
 // Writes a workbook through libxlsxwriter: first into a scratch folder, then the finished
 // file replaces the target in one step, so a failure never leaves a partial file.
+// One writer per save.
 class WorkbookWriter
 {
 public:

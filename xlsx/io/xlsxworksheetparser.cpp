@@ -35,11 +35,11 @@ bool WorksheetParser::parse(const QByteArray &xml, Worksheet *sheet)
                 reader.skipCurrentElement();
                 continue;
             }
-            const QStringRef r = reader.attributes().value(QLatin1String("r"));
+            const QString r = reader.attributes().value(QLatin1String("r")).toString();
             bool ok = true;
             row = r.isEmpty() ? row + 1 : r.toInt(&ok);
             if (!ok || row < 1 || row > CellReference::kMaxRow) {
-                reader.raiseError(QStringLiteral("bad row number %1").arg(r.toString()));
+                reader.raiseError(QStringLiteral("bad row number \"%1\"").arg(r.left(40)));
                 break;
             }
             step = readRow(reader, sheet, row);
@@ -76,7 +76,7 @@ WorksheetParser::Step WorksheetParser::readCell(QXmlStreamReader &reader, Worksh
     const QString type = attributes.value(QLatin1String("t")).toString();
     const CellReference cell = ref.isEmpty() ? CellReference(row, *column + 1) : CellReference(ref);
     if (!cell.isValid()) {
-        reader.raiseError(QStringLiteral("bad cell reference \"%1\" in row %2").arg(ref).arg(row));
+        reader.raiseError(QStringLiteral("bad cell reference \"%1\" in row %2").arg(ref.left(40)).arg(row));
         return Step::Stop;
     }
     *column = cell.column();
@@ -133,7 +133,7 @@ bool WorksheetParser::cellValue(QXmlStreamReader &reader, const QString &type, c
         if (ok && index >= 0 && index < m_strings.count()) {
             *value = m_strings.at(index);
         } else if (ok && index >= 0 && m_strings.isCapped()) {
-            m_capped = true;   // its text was beyond the cut of the string table
+            // Its text lies beyond the cut of the string table (logged there): left empty.
         } else {
             reader.raiseError(QStringLiteral("no shared string \"%1\"").arg(v.left(40)));
             return false;
