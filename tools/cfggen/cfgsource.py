@@ -352,6 +352,8 @@ def load_words(src_dir):
         if ident in seen:
             raise SourceError("%s: word %s already given at %s" % (src["_where"], ident, seen[ident]))
         seen[ident] = src["_where"]
+        if not all(t.strip() for t in texts):
+            raise SourceError("%s: word %s needs a text in zh, en and ru" % (src["_where"], ident))
         if ident.isdigit():
             n = int(ident)
             if n == 0:
