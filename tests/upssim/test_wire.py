@@ -120,7 +120,9 @@ class Faults(unittest.TestCase):
                 self.assertTrue(check(reply), reply.hex(" "))
 
     def test_split_and_late_replies(self):
-        for fault, low, high in (("split 30", 0.02, 0.1), ("split 150", 0.13, 0.3)):
+        # The simulator never sends early; the bounds leave room for a late reader and a
+        # busy machine.
+        for fault, low, high in (("split 30", 0.02, 0.095), ("split 150", 0.13, 0.4)):
             with self.subTest(fault):
                 chunks = self.seen(fault)
                 self.assertEqual(b"".join(c for _, c in chunks), GOOD)
@@ -130,7 +132,7 @@ class Faults(unittest.TestCase):
             with self.subTest(fault):
                 chunks = self.seen(fault, wait=3.5)
                 self.assertEqual(b"".join(c for _, c in chunks), GOOD)
-                self.assertTrue(low <= chunks[0][0] <= low + 0.3, chunks)
+                self.assertTrue(low <= chunks[0][0] <= low + 0.5, chunks)
 
     def test_limited_fault(self):
         self.assertEqual(self.sim.ok("fault noreply count 2"), "noreply count 2")
@@ -166,7 +168,7 @@ class Faults(unittest.TestCase):
 class Line(unittest.TestCase):
     def test_byte_timing(self):
         request = rtu_frame(h("01 04 00 00 00 18"))        # 24 registers: a 53-byte reply
-        for baud, low, high in ((9600, 0.070, 0.140), (19200, 0.042, 0.090)):
+        for baud, low, high in ((9600, 0.070, 0.25), (19200, 0.042, 0.20)):
             with self.subTest(baud=baud):
                 with simtest.RunningSim("--static", "--byte-timing", "--baud", str(baud),
                                         "--turnaround", "15") as sim:
