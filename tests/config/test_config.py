@@ -58,6 +58,15 @@ def map_values(text):
     return values
 
 
+def map_keys(text):
+    keys = set()
+    for item in re.sub(r"\s", "", text).split(";"):
+        parts = item.split(":")
+        if len(parts) == 2 and not parts[0].startswith("!"):
+            keys.add(float(parts[0]))
+    return keys
+
+
 def data_lines(name):
     with open(os.path.join(HERE, name), encoding="utf-8") as handle:
         for line in handle:
@@ -211,6 +220,13 @@ class GeneratedFiles(unittest.TestCase):
                 with self.subTest(model=model, vId=vid):
                     self.assertTrue(words <= map_values(cfg[vid]["map"]),
                                     "map %r lacks %s" % (cfg[vid]["map"], words))
+
+    def test_defaults_of_mapped_parameters_are_device_codes(self):
+        # the value table passes a stored default through the map, so it holds the raw code
+        for key, rows in self.configs.items():
+            for row in (r for r in rows if r["map"] and r["vType"] == 0):
+                with self.subTest(config=key, vId=row["vId"]):
+                    self.assertIn(float(row["def"]), map_keys(row["map"]))
 
     def test_character_and_serial_registers_are_plain_numbers(self):
         ranges = {2: (20050, 20062), 3: (20050, 20062), 0: (20062, 20074), 1: (20062, 20074)}
@@ -428,7 +444,7 @@ class GeneratedFiles(unittest.TestCase):
             for row in rows:
                 numbers.update(n for n in (row["vNameId"], row["vUnit"]) if n)
                 if row["vId"] >= 10000:
-                    numbers.update(map_values(row["map"]))
+                    numbers.update(v for v in map_values(row["map"]) if v)
         for groups in self.groups.values():
             for group in groups:
                 numbers.update([group["f1"]] if group["f1"] else [])
