@@ -3,6 +3,7 @@ the panel."""
 
 import json
 import os
+import socket
 import subprocess
 import tempfile
 import time
@@ -249,10 +250,15 @@ class ForPanel(unittest.TestCase):
                     "baud": 9600, "mode": 0, "IP": "", "port": 0}])
                 self.assertNotIn(" ", text)
                 port = simtest.RawPort(link)
+                control = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
                 try:
                     self.assertEqual(len(port.exchange(rtu_frame(bytes.fromhex("01 04 00 00 00 02")))), 9)
+                    control.connect(os.path.join(app, "dev", "upssim.sock"))
+                    control.sendall(b"log\n")
+                    self.assertEqual(control.recv(100), b"ok 12 12\n")
                 finally:
                     port.close()
+                    control.close()
             finally:
                 self.stop(pid)
             self.assertFalse(os.path.lexists(os.path.join(app, "dev", "COM1")))

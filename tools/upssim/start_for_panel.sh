@@ -20,8 +20,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$app/dev"
 log="$app/dev/upssim.log"
 
-/usr/bin/python3 "$here/upssim.py" --for-panel "$app" --model "$model" --com 1 --seed-events 12 "$@" \
-    >"$log" 2>&1 </dev/null &
+# Line commands for the running simulator: socat - UNIX-CONNECT:APPDIR/dev/upssim.sock
+control=()
+sock="$(cd "$app" && pwd)/dev/upssim.sock"
+if [ ${#sock} -lt 100 ]; then
+    control=(--control "$sock")
+fi
+
+/usr/bin/python3 "$here/upssim.py" --for-panel "$app" --model "$model" --com 1 --seed-events 12 \
+    "${control[@]}" "$@" >"$log" 2>&1 </dev/null &
 pid=$!
 
 for _ in $(seq 1 100); do
