@@ -43,10 +43,10 @@ int groupOf(const ProCfgStruct *cfg, int index)
     return 3;
 }
 
-// A device-file key as a whole number; a missing or non-numeric key reads as 0.
-qint64 jsonNumber(const QJsonObject &object, const char *key)
+// A device-file key as a whole number; a missing, non-numeric or out-of-range key reads as 0.
+int jsonNumber(const QJsonObject &object, const char *key)
 {
-    return static_cast<qint64>(object.value(QLatin1String(key)).toDouble());
+    return object.value(QLatin1String(key)).toInt();
 }
 
 DevInfoStruct *devInfoFromJson(const QJsonObject &object)
@@ -58,7 +58,7 @@ DevInfoStruct *devInfoFromJson(const QJsonObject &object)
     info->portType = static_cast<quint8>(jsonNumber(object, "portType"));
     info->com = static_cast<quint8>(jsonNumber(object, "com"));
     info->addr = static_cast<quint8>(jsonNumber(object, "addr"));
-    info->baud = static_cast<int>(jsonNumber(object, "baud"));
+    info->baud = jsonNumber(object, "baud");
     info->mode = static_cast<quint8>(jsonNumber(object, "mode"));
     info->IP = object.value(QLatin1String("IP")).toString();
     info->port = static_cast<quint16>(jsonNumber(object, "port"));
@@ -464,8 +464,8 @@ bool MyDataBase::isDevListOk()
     const QJsonArray devices = doc.array();
     for (const QJsonValue &entry : devices) {
         const QJsonObject object = entry.toObject();
-        if (getDevIndex(static_cast<quint8>(object.value(QLatin1String("devType")).toInt()),
-                        static_cast<quint8>(object.value(QLatin1String("devId")).toInt()))
+        if (getDevIndex(static_cast<quint8>(jsonNumber(object, "devType")),
+                        static_cast<quint8>(jsonNumber(object, "devId")))
             < 0)
             return false;
     }

@@ -326,6 +326,8 @@ void TstDeviceImage::deviceList_data()
                              << 3 << QString();
     QTest::newRow("type 0 skipped") << "[{\"devType\":0}," + upsDevice() + "]" << true << false << 2
                                     << 2 << QString();
+    QTest::newRow("numbers out of range") << "[{\"devType\":1e300,\"devId\":-1e300}," + upsDevice() + "]"
+                                          << true << false << 2 << 2 << QString();
     QTest::newRow("unknown model") << "[" + upsDevice(0, 9) + "]" << false << false << 2 << 1
                                    << "devs and cfgs num not match";
     // Tables stay with their devices: none for the device after the one that failed.
