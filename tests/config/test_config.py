@@ -32,6 +32,10 @@ WORD_CODES = {
     20038: {2289, 2290}, 20034: BAUD_WORDS, 20039: BAUD_WORDS, 20035: {2791, 3684},
 }
 
+# Commands and the clock: the configuration workbook's import writes every parameter of the
+# "set" groups back, so none of these may be in them.
+NOT_IN_SET_GROUPS = {20003, 20004, 20006, 20007, 20012, 20013} | set(range(20024, 20030))
+
 # Variables shown as text exactly as received; every other value is numeric on the wire.
 TEXT_CODE_VIDS = {10008}
 
@@ -343,6 +347,14 @@ class GeneratedFiles(unittest.TestCase):
                 self.assertTrue({0, 1, 2, 3, 4} <= {g["f9"] for g in groups})
                 editors = {p["editType"] for g in groups for p in g["paras"]}
                 self.assertTrue({2, 3, 4, 5, 6, 8} <= editors, editors)
+
+    def test_settings_groups_hold_no_commands(self):
+        for (dev_type, model, entry), groups in self.groups.items():
+            if entry != "set":
+                continue
+            vids = {p["varID"] for g in groups for p in g["paras"]}
+            with self.subTest(model=model):
+                self.assertEqual(vids & NOT_IN_SET_GROUPS, set())
 
     def test_group_parameters_match_configuration(self):
         for (dev_type, model, entry), groups in self.groups.items():
