@@ -72,6 +72,8 @@ class Handlers(unittest.TestCase):
             ("5 on", "01 05 00 00 ff 00", None, [(20006, 1)]),
             ("15 off", "01 0f 00 02 00 01 01 00", "01 0f 00 02 00 01", [(20007, 0)]),
             ("write-only command", "01 06 00 78 00 2a", None, [(20008, 42)]),
+            ("16 over a register of fields", "01 10 00 64 00 02 04 00 0a 00 14", "01 10 00 64 00 02",
+             [(20000, 1.0), (20001, 4), (20002, 1792)]),
         ]
         for name, request, expected, values in cases:
             with self.subTest(name):
@@ -81,6 +83,7 @@ class Handlers(unittest.TestCase):
                     self.assertAlmostEqual(self.image.get(vid), value, places=4)
                     self.assertIn(vid, [v for v, _ in self.written])
         self.assertEqual(self.reply("01 03 00 6e 00 03"), "01 03 06 00 07 00 03 0d 40")
+        self.assertEqual(self.reply("01 03 00 64 00 01"), "01 03 02 00 0a")
 
     def test_refused_writes_change_nothing(self):
         cases = [

@@ -12,7 +12,6 @@ from codec import (TEXT_CODES, FLOAT_CODES, INT_CODES, code_width, decode_value,
 COILS, DISCRETE, HOLDING, INPUT = 1, 2, 3, 4
 BIT_SPACES = (COILS, DISCRETE)
 WRITE_SPACE = {5: COILS, 15: COILS, 6: HOLDING, 16: HOLDING, 104: HOLDING, 105: HOLDING}
-SINGLE_WRITES = (5, 6, 104)
 
 
 def _width(p):
@@ -203,20 +202,24 @@ class DeviceImage:
                 self._store_field(p, 1 if states[k] else 0)
 
     def write_words(self, start, words, single):
-        """Function 6/0x68 (single: the register image, bit fields in place) or 16/0x69 (the
-        value's own bytes, as a master lays them out without a bit shift)."""
+        """Function 6/0x68 (single) or 16/0x69. A variable written with 6 or 0x68 takes the
+        register image, its bit field in place, by whatever function it comes; one written with
+        16 or 0x69 takes the value's own bytes, laid out without a bit shift, as a master
+        encodes it for those functions (a single write of one of its registers replaces those
+        two bytes)."""
         data = b"".join((w & 0xFFFF).to_bytes(2, "big") for w in words)
         end = start + len(words)
         for p in self._writers(HOLDING):
             width = _width(p)
-            if single and width <= 2 and p.wAddr == start:
-                # A master merges the field into the register as a number, whatever the code's
-                # byte order; the code's layout applies only when the value is read back.
-                if p.pvType in INT_CODES:
-                    self._store_field(p, (words[0] >> p.sBit) & field_mask(p))
-                continue
             nregs = _extent(p, HOLDING)
             if p.wAddr + nregs <= start or p.wAddr >= end:
+                continue
+            if width <= 2 and (single or p.write_func in (6, 104)):
+                # A master merges the field into the register as a number, whatever the code's
+                # byte order; the code's layout applies only when the value is read back.
+                if p.pvType in INT_CODES and start <= p.wAddr:
+                    word = words[p.wAddr - start]
+                    self._store_field(p, (word >> p.sBit) & field_mask(p))
                 continue
             loc = self.read_location(p)
             old = self._get_bytes(loc[0], loc[1], width) if loc else bytes(width)

@@ -12,6 +12,7 @@ import os
 import select
 import signal
 import socket
+import stat
 import sys
 import time
 
@@ -251,8 +252,8 @@ class Simulator:
     def open_control(self):
         if not self.args.control:
             return
-        if os.path.exists(self.args.control):
-            os.unlink(self.args.control)
+        if os.path.exists(self.args.control) and stat.S_ISSOCK(os.stat(self.args.control).st_mode):
+            os.unlink(self.args.control)       # left by a simulator that did not stop cleanly
         self.server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         self.server.bind(self.args.control)
         self.server.listen(4)
