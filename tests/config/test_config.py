@@ -217,6 +217,27 @@ class GeneratedFiles(unittest.TestCase):
                             self.assertTrue(row["min"] <= value <= row["max"],
                                             "%g outside %g..%g" % (value, row["min"], row["max"]))
 
+    def test_registers_do_not_overlap(self):
+        # parameters sharing a register must be bit fields of it; settings write where they read
+        for model in UPS_MODELS:
+            owners = {}
+            for row in self.configs[(2, model)]:
+                if row["rFunc"] == "3" and row["wFunc"]:
+                    self.assertEqual(row["wAddr"], row["rAddr"], "vId %d" % row["vId"])
+                func = row["rFunc"] or ("3" if row["wFunc"] in ("6", "16") else "")
+                if func not in ("3", "4"):
+                    continue
+                addr = row["rAddr"] if row["rFunc"] else row["wAddr"]
+                width = max(1, row["bytes"] // 2)
+                for reg in range(addr, addr + width):
+                    field = (row["sBit"], row["eBit"])
+                    for other, other_field in owners.get((func, reg), []):
+                        with self.subTest(model=model, vId=row["vId"], other=other):
+                            self.assertTrue(width == 1 and field[1] < other_field[0]
+                                            or other_field[1] < field[0],
+                                            "register %s/%d shared" % (func, reg))
+                    owners.setdefault((func, reg), []).append((row["vId"], field))
+
     def test_word_valued_codes_are_mapped(self):
         for model in UPS_MODELS:
             cfg = self.config(2, model)
