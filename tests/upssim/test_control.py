@@ -16,6 +16,7 @@ from image import DeviceImage, HOLDING, COILS, sim_number
 from history import HistoryLog
 from live import LiveModel
 from slave import ModbusSlave
+from textproto import TextServer
 from checksums import rtu_frame
 
 
@@ -101,6 +102,20 @@ class Live(unittest.TestCase):
             self.assertEqual({sim.ok("get 1002"), sim.ok("get 1003")}, {"1"})
 
 
+    def test_text_protocol_values_move_too(self):
+        cfg = config.load(simtest.FIXTURE, 2, 4)
+        image = DeviceImage(cfg)
+        server = TextServer(image, cfg.end_char)
+        live = LiveModel(image, HistoryLog(), tick=1.0, alarm_period=0)
+        first = server.reply(b"Q1")
+        t = time.monotonic()
+        replies = set()
+        for k in range(1, 6):
+            live.step(t + k * 7)
+            replies.add(server.reply(b"Q1"))
+        self.assertGreater(len(replies - {first}), 1)
+
+
 class LiveSample(unittest.TestCase):
     """The live model on the sample configuration, stepped with made-up times."""
 
@@ -183,6 +198,19 @@ class SampleConfiguration(unittest.TestCase):
                         want = map_read(p.map, want)
                     self.assertAlmostEqual(got, want, delta=abs(p.coff) / 2 + 1e-6 * abs(want),
                                            msg=p.vId)
+
+    def test_whole_map_reads_without_exceptions(self):
+        for model, cfg in self.models():
+            if cfg.protocol != "modbus":
+                continue
+            image = DeviceImage(cfg)
+            slave = ModbusSlave(image, 1, HistoryLog())
+            for func, space in ((1, COILS), (2, 2), (3, HOLDING), (4, 4)):
+                for start in range(0, image.limit[space], 100):
+                    q = min(100, image.limit[space] - start)
+                    with self.subTest(model=model, func=func, start=start):
+                        request = bytes((1, func)) + start.to_bytes(2, "big") + q.to_bytes(2, "big")
+                        self.assertEqual(slave.handle(request).adu[1], func)
 
     def test_writes_read_back(self):
         """A register image written to (wFunc, wAddr) shows up where the variable is read."""

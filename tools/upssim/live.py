@@ -23,8 +23,10 @@ STATE_EVENT = {STATE_CHARGING: 3, STATE_FLOAT: 4, STATE_DISCHARGING: 5}
 ALARM_PAIRS = list(range(10, 36, 2))
 # The device clock of models 2 and 3: minute, second, hour, day, month, year - 2000.
 CLOCK = (20024, 20025, 20026, 20027, 20028, 20029)
-# Variables the model sets itself rather than letting them drift.
-OWN_VIDS = (10011, 10012, CAPACITY, BATTERY_STATE) + BATTERY_CURRENTS
+# Variables the model sets itself rather than letting them drift: the history counters, and
+# the battery's where the configuration has the battery (capacity 10152).
+LOG_VIDS = (10011, 10012)
+BATTERY_VIDS = (CAPACITY, BATTERY_STATE) + BATTERY_CURRENTS
 
 
 class LiveModel:
@@ -42,23 +44,28 @@ class LiveModel:
         self.ticks = 0
         params = image.config.params
         self.alarms = [p.vId for p in params
-                       if p.group == 1 and p.read_func and p.map.strip() and not p.filler]
+                       if p.group == 1 and self._served(p) and p.map.strip() and not p.filler]
         self.scheduled = None          # the alarm the schedule raised and will clear next
-        self.waves = [p for p in params if p.sim.startswith("sin:") and p.read_func]
+        self.waves = [p for p in params if p.sim.startswith("sin:") and self._served(p)]
+        self.battery = CAPACITY in image.params and self._served(image.params[CAPACITY])
+        self.mains_ok = True
+        self.mains_held = False        # mains switched by command: the schedule keeps out
+        self.clock = all(v in image.params and self._served(image.params[v]) for v in CLOCK)
+        self.clock_offset = 0.0        # device time minus local time, set by clock writes
+        own = LOG_VIDS + (BATTERY_VIDS if self.battery else ())
         self.drifting = [p for p in params
-                         if p.group == 2 and p.read_func and not p.filler and p.vType == 0
-                         and not p.map.strip() and p.vPrec > 1 and p.vId not in OWN_VIDS
+                         if p.group == 2 and self._served(p) and not p.filler and p.vType == 0
+                         and not p.map.strip() and p.vPrec > 1 and p.vId not in own
                          and sim_number(p) not in (None, 0.0) and not p.sim.startswith("sin:")]
         self.base = {p.vId: sim_number(p) for p in self.drifting}
         self.phase = {p.vId: self.rng.uniform(0, 2 * math.pi) for p in self.drifting}
-        self.battery = CAPACITY in image.params and image.params[CAPACITY].read_func
-        self.mains_ok = True
-        self.mains_held = False        # mains switched by command: the schedule keeps out
-        self.clock = all(v in image.params and image.params[v].read_func for v in CLOCK)
-        self.clock_offset = 0.0        # device time minus local time, set by clock writes
         if not static:
             self._waves()
             self._clock()
+
+    def _served(self, p):
+        """The variable is read by the master: a Modbus read location or a text request."""
+        return self.image.read_location(p) is not None or (not self.image.modbus and bool(p.rFunc))
 
     def pin(self, vid):
         self.pinned.add(vid)
@@ -160,7 +167,7 @@ class LiveModel:
         t = now - self.t0
         for p in self.drifting:
             base = self.base[p.vId]
-            if not self.mains_ok and p.vId in MAINS_VOLTAGES:
+            if not self.mains_ok and self.battery and p.vId in MAINS_VOLTAGES:
                 self._set(p.vId, 0.0)
                 continue
             wobble = 0.005 * math.sin(t / 17.0 + self.phase[p.vId]) + self.rng.uniform(-0.001, 0.001)
