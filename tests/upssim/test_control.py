@@ -12,7 +12,7 @@ import unittest
 import simtest
 import config
 from codec import map_read, uses_map
-from image import DeviceImage, HOLDING, COILS, sim_number
+from image import COILS, DISCRETE, HOLDING, INPUT, DeviceImage, sim_number
 from history import HistoryLog
 from live import LiveModel
 from slave import ModbusSlave
@@ -205,7 +205,7 @@ class SampleConfiguration(unittest.TestCase):
                 continue
             image = DeviceImage(cfg)
             slave = ModbusSlave(image, 1, HistoryLog())
-            for func, space in ((1, COILS), (2, 2), (3, HOLDING), (4, 4)):
+            for func, space in ((1, COILS), (2, DISCRETE), (3, HOLDING), (4, INPUT)):
                 for start in range(0, image.limit[space], 100):
                     q = min(100, image.limit[space] - start)
                     with self.subTest(model=model, func=func, start=start):
