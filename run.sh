@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the panel (release) and starts it; without a display it runs under xvfb-run.
+# Builds the panel (release), starts the bundled device simulator on COM1 and then the panel;
+# without a display the panel runs under xvfb-run. UPSSIM_MODEL chooses the simulated model (2).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,8 +11,12 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
 app="$build/app"
+sim_pid=$(tools/upssim/start_for_panel.sh "$app" "${UPSSIM_MODEL:-2}")
+trap 'kill "$sim_pid" 2>/dev/null || true' EXIT
+
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "no display: running the panel under xvfb-run"
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$app/UPS" "$@"
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$app/UPS" "$@"
+else
+    "$app/UPS" "$@"
 fi
-exec "$app/UPS" "$@"
