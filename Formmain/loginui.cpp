@@ -1,0 +1,190 @@
+#include "loginui.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "../plugins/loginmanage/AccountFiles.h"
+#include "Buzzer.h"
+#include "LoginManageInterface.h"
+#include "Tool.h"
+#include "formdialogbg_h.h"
+#include "formmain.h"
+#include "langword.h"
+#include "ui_loginui.h"
+#include "wgtmsgbox_h.h"
+
+namespace {
+
+// The account whose code unlocks the reset of the user file.
+const QString kServiceAccount = QStringLiteral("feserve");
+
+const char *const kButtonStyle =
+    "QPushButton:!pressed{background:#F5F5F5;color: rgb(0, 0, 0);border-radius:5px;border:1px solid #DADADA;}"
+    "QPushButton:pressed{background:#2DAC3A;color: #FFFFFF;border:1px solid #DADADA;border-radius:5px;}";
+
+QString word(const char *key)
+{
+    FormMain *context = FormMain::instance();
+    return LangWord::word(context ? context->m_language : nullptr, QString::fromLatin1(key));
+}
+
+LoginManageInterface *loginManage()
+{
+    FormMain *context = FormMain::instance();
+    return context ? context->m_loginManage : nullptr;
+}
+
+QFont pixelFont(int px)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(px);
+    return font;
+}
+
+} // namespace
+
+LoginUI::LoginUI(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::LoginUI)
+    , m_bg(new Ui::FormDialogBg_H)
+{
+    m_bg->setupUi(this);
+    ui->setupUi(m_bg->Bodywidget);
+
+    // A frameless child of the main window: it dims the window's top 1200 x 700 and never moves.
+    setWindowFlags(Qt::FramelessWindowHint);
+
+    ui->main_widget->setBgColor(QColor(245, 245, 245));
+    const QFont font18 = pixelFont(18);
+    ui->label->setFont(font18);
+    ui->label_2->setFont(font18);
+    ui->lEdit_passwd->setFont(font18);
+    ui->lEdit_passwd->setEchoMode(QLineEdit::Password);
+    ui->label_info->setFont(pixelFont(15));
+    ui->label_info->clear();
+    ui->btn_quit->setFont(font18);
+    ui->btn_submit->setFont(font18);
+    ui->lblInit->setFont(font18);
+    ui->btn_quit->setStyleSheet(QString::fromLatin1(kButtonStyle));
+    ui->btn_submit->setStyleSheet(QString::fromLatin1(kButtonStyle));
+
+    // Set once: the dialog does not follow a language change while it is open.
+    ui->label->setText(word("strNickName") + QLatin1Char(':'));
+    ui->label_2->setText(word("strPsw") + QLatin1Char(':'));
+    ui->btn_quit->setText(word("strEsc"));
+    ui->btn_submit->setText(word("strLogin"));
+    ui->lblInit->setText(word("strForgetPwd"));
+
+    ui->lblInit->installEventFilter(this);
+    connect(ui->btn_submit, &QPushButton::clicked, this, &LoginUI::btnSubmitSlot);
+    connect(ui->btn_quit, &QPushButton::clicked, this, &LoginUI::btnQuitSlot);
+}
+
+LoginUI::~LoginUI()
+{
+    delete ui;
+    delete m_bg;
+}
+
+bool LoginUI::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && qobject_cast<QLabel *>(watched)) {
+        if (m_mode == 1)
+            return true;
+        if (watched == ui->lblInit) {
+            setForgetPwdMode();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void LoginUI::showEvent(QShowEvent *event)
+{
+    // The dialog's own handling would re-centre it over the parent; it must stay put.
+    Q_UNUSED(event)
+}
+
+void LoginUI::setForgetPwdMode()
+{
+    m_mode = 1;
+    ui->label->hide();
+    ui->lEdit_user->hide();
+    ui->lblInit->hide();
+    ui->lEdit_passwd->clear();
+    ui->label_info->clear();
+    ui->label_2->setText(word("strVerification") + QLatin1Char(':'));
+    ui->btn_submit->setText(word("strSure"));
+}
+
+void LoginUI::btnSubmitSlot()
+{
+    Buzzer::instance()->beep();
+    if (m_mode == 0)
+        submitLogin();
+    else
+        submitResetCode();
+}
+
+void LoginUI::submitLogin()
+{
+    const QString user = ui->lEdit_user->text().simplified();
+    const QString password = ui->lEdit_passwd->text().simplified();
+    LoginManageInterface *login = loginManage();
+    if (user.isEmpty() || password.isEmpty() || !login)
+        return;
+    UserInfo record;
+    const bool ok = login->checkUser(user, password, record);
+    loginHandle(ok, record);
+}
+
+void LoginUI::submitResetCode()
+{
+    const QString code = ui->lEdit_passwd->text().simplified();
+    LoginManageInterface *login = loginManage();
+    UserInfo record;
+    // An empty code is refused here: the reset must never hang on how the plug-in treats it.
+    if (code.isEmpty() || !login || !login->checkUser(kServiceAccount, code, record)) {
+        ui->label_info->setText(word("strErr_pwd"));
+        return;
+    }
+    resetUserFile();
+}
+
+void LoginUI::resetUserFile()
+{
+    const QString defaults = AccountFiles::defaultsPath();
+    const bool written = Tool::fileCreateFromRes(AccountFiles::userFilePath(), QIODevice::WriteOnly, defaults);
+    if (written) {
+        // The plug-in takes the delivered accounts over now, so their bare digests leave the disk at once.
+        if (LoginManageInterface *login = loginManage())
+            login->getAllUser();
+    } else {
+        qWarning() << "the user file could not be rewritten from" << defaults;
+    }
+
+    WgtMsgBox_H box(word(written ? "strResetSuccess" : "strResetFail") + QLatin1Char('!'), eMsgInfo,
+                    FormMain::instance());
+    box.exec();
+    // After a failure the dialog stays open, so the operator can try again or leave.
+    if (written)
+        reject();
+}
+
+void LoginUI::loginHandle(bool ok, UserInfo &login)
+{
+    ui->label_info->setText(word(ok ? "strLoginSuccess" : "strLoginFail"));
+    if (!ok)
+        return;
+    emit sendLoginSuccess(login);
+    reject();
+}
+
+void LoginUI::btnQuitSlot()
+{
+    Buzzer::instance()->beep();
+    reject();
+}
