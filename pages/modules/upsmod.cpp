@@ -1,0 +1,7 @@
+#include "upsmod.h"
+
+upsMod::upsMod(int index, QWidget *parent)
+    : QWidget(parent)
+    , m_index(index)
+{
+}

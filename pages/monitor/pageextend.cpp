@@ -1,0 +1,7 @@
+#include "pageextend.h"
+
+PageExtend::PageExtend(int index, QWidget *parent)
+    : QWidget(parent)
+    , m_index(index)
+{
+}

@@ -1,0 +1,6 @@
+#include "pageupsscope.h"
+
+pageUpsScope::pageUpsScope(QWidget *parent)
+    : QWidget(parent)
+{
+}
