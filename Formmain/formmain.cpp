@@ -4,27 +4,54 @@
 #include <QDebug>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QIcon>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPluginLoader>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSqlDatabase>
+#include <QStackedWidget>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "CommunicateInterface.h"
 #include "CustomEventType.h"
 #include "DatabaseInterface.h"
 #include "DevProtoKey.h"
+#include "GroupStruct.h"
 #include "LanguageInterface.h"
 #include "LoginManageInterface.h"
 #include "ProtocolInterface.h"
+#include "RequestRecord.h"
+#include "Tool.h"
+#include "communicate.h"
+#include "configini.h"
+#include "corelanguage.h"
+#include "eventtable.h"
+#include "langword.h"
+#include "pagealarm.h"
+#include "pageextend.h"
+#include "pageoperate.h"
+#include "pagesysoverview.h"
+#include "pagesystemsettings.h"
+#include "pageupsscope.h"
+#include "upsmod.h"
+#include "wgtbgscreen.h"
+#include "wgtleftmenubar.h"
+#include "wgtmsgbox_h.h"
+#include "wgtserialport.h"
+#include "wgttitlebarext.h"
 
 namespace {
 
 FormMain *s_instance = nullptr;
 int g_loginState = -1;   // -1 logged out, 1 logged in
+
+constexpr int kPageSets = 5;
 
 UserInfo loggedOutUser()
 {
@@ -53,18 +80,48 @@ Interface *loadInterface(QPluginLoader *loader, const QString &name, const char 
     return qobject_cast<Interface *>(root);
 }
 
+QString word(const QString &key)
+{
+    return LangWord::word(s_instance ? s_instance->m_language : nullptr, key);
+}
+
 } // namespace
+
+QString getLogoPath(int kind)
+{
+    if (kind != 0)
+        return QString();
+    const QString file = QStringLiteral("%1/cfg/logo.png").arg(QCoreApplication::applicationDirPath());
+    const QString path = QFileInfo::exists(file) ? file : QStringLiteral(":/image/logo2.png");
+    qDebug() << 45 << path;
+    return path;
+}
+
+QString getDevImage(int model)
+{
+    if (model == 1)
+        return QStringLiteral(":/image/dev_rack.png");
+    if (model >= 2 && model <= 4)
+        return QStringLiteral(":/image/dev_tower.png");
+    return QStringLiteral(":/image/dev_modular.png");
+}
 
 FormMain::FormMain(QWidget *parent)
     : QWidget(parent)
 {
     s_instance = this;
+    qRegisterMetaType<DevStruct>("DevStruct");
+    qRegisterMetaType<UserInfo>("UserInfo");
+    qRegisterMetaType<GroupStruct>("GroupStruct");
+
     loadPlugins();
+    setCoreLanguage(m_language);
 
     if (m_language)
         m_language->setLanguage(QLocale().language() == QLocale::Russian ? 2 : 1);
 
     registerEvents();
+    initEventTable();
 
     m_timer = new QTimer(this);
 
@@ -75,6 +132,7 @@ FormMain::FormMain(QWidget *parent)
 
     initUI();
     m_voiceOn = 1;
+    installTitleBarCallbacks();
 }
 
 FormMain::~FormMain()
@@ -98,6 +156,7 @@ void FormMain::loadPlugins()
                                                         "loginmanage plugin load ok", "loginmanage plugin load fail");
     m_language = loadInterface<LanguageInterface>(m_pluginLoader, QStringLiteral("wordbook"),
                                                   "language plugin load ok", "language plugin load fail");
+    m_communicate = new Communicate(this);
     m_protocol = loadInterface<ProtocolInterface>(m_pluginLoader, QStringLiteral("protocol"),
                                                   "protoco plugin load ok", "protoco plugin load fail");
     m_database = loadInterface<DatabaseInterface>(m_pluginLoader, QStringLiteral("database"),
@@ -144,6 +203,12 @@ void FormMain::stopPollTimer()
         m_timer->stop();
 }
 
+void FormMain::stopDeviceSide()
+{
+    if (m_serialPort)
+        m_serialPort->shutdown();
+}
+
 void FormMain::postLoginEvents()
 {
     const auto widgets = QApplication::allWidgets();
@@ -157,6 +222,7 @@ void FormMain::logout()
     if (!self)
         return;
     g_loginState = -1;
+    self->m_titleBarExt->setWelcomeText(QString());
     self->m_user = loggedOutUser();
     if (self->m_database)
         self->reloadProtocol(self->m_protoDevList, self->m_database, 0);
@@ -167,14 +233,83 @@ void FormMain::loginsucceed(UserInfo usr)
 {
     m_user = usr;
     g_loginState = 1;
+    m_titleBarExt->setWelcomeText(welcomeText());
     if (m_database)
         reloadProtocol(m_protoDevList, m_database, usr.auth);
     postLoginEvents();
 }
 
+QString FormMain::welcomeText() const
+{
+    return QStringLiteral("%1, %2%3").arg(m_user.nick, word(QStringLiteral("strWelCome")), QChar(0xFF01));
+}
+
+void FormMain::updateWelcome()
+{
+    if (g_loginState == -1)
+        m_titleBarExt->setWelcomeText(QString());
+    else if (g_loginState == 1)
+        m_titleBarExt->setWelcomeText(welcomeText());
+}
+
 void FormMain::sendVoiceCmd(int mute)
 {
-    Q_UNUSED(mute)
+    RequestRecord record;
+    record.type = 2;
+    record.devType = 2;
+    record.devId = 0;
+    record.readBit = 2;
+    record.frameId = Tool::uniqueNumber();
+    record.vIdList = QStringLiteral("20011");
+    record.value = QString::number(mute);
+    m_communicate->sendCmdData(&record, &m_dataRecv);
+}
+
+void FormMain::onVoice(int state)
+{
+    FormMain *self = instance();
+    if (!self)
+        return;
+    const bool soundOn = state < 0 ? self->m_voiceOn != 1 : state == 0;
+    self->m_voiceOn = soundOn ? 1 : 0;
+    self->m_titleBarExt->setVoiceIcon(soundOn ? QStringLiteral(":/image/voice") : QStringLiteral(":/image/escVoice"));
+    // Only the mute button commands the device; a reported state is just shown.
+    if (state < 0)
+        self->sendVoiceCmd(soundOn ? 0 : 1);
+}
+
+void FormMain::onLanguage(int id)
+{
+    FormMain *self = instance();
+    if (!self || !self->m_language)
+        return;
+    self->m_language->setLanguage(id);
+    setLanguageId(id);
+}
+
+void FormMain::onLogin()
+{
+    FormMain *self = instance();
+    if (!self)
+        return;
+    if (g_loginState == 1) {
+        WgtMsgBox_H box(word(QStringLiteral("strQuitLogout")), eMsgConfirm, self);
+        if (box.exec() != 0)
+            logout();
+    }
+    // Logged out: the login dialog opens here once it exists.
+}
+
+void FormMain::onClose()
+{
+    if (FormMain *self = instance())
+        self->close();
+}
+
+void FormMain::onMinimize()
+{
+    if (FormMain *self = instance())
+        self->showMinimized();
 }
 
 void FormMain::setMenuIndex(int index)
@@ -182,15 +317,98 @@ void FormMain::setMenuIndex(int index)
     Q_UNUSED(index)
 }
 
-void FormMain::updateWelcome()
-{
-}
-
 void FormMain::initUI()
 {
-    setWindowFlags(Qt::FramelessWindowHint);
-    setFixedSize(1200, 800);
-    setStyleSheet(QStringLiteral("background-color:#0C1D3C;"));
+    setGeometry(0, 0, 1200, 800);
+    setMinimumSize(1200, 800);
+    setMaximumSize(1200, 800);
+    setAttribute(Qt::WA_QuitOnClose);
+    setWindowIcon(QIcon(QStringLiteral(":/image/pc_logo.png")));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+
+    auto *mainLayout = new QVBoxLayout(this);
+    mainLayout->setObjectName(QStringLiteral("mainLayoutayout"));
+    mainLayout->setSpacing(0);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto *backdrop = new WgtBgScreen(this);
+    backdrop->setObjectName(QStringLiteral("wgtMain"));
+    backdrop->setFixedSize(1200, 800);
+    auto *rows = new QVBoxLayout(backdrop);
+    rows->setObjectName(QStringLiteral("verticalLayout_2"));
+    rows->setSpacing(0);
+    rows->setContentsMargins(0, 0, 0, 0);
+
+    m_titleBarExt = new wgttitlebarext(backdrop);
+    m_titleBarExt->setObjectName(QStringLiteral("title"));
+    m_titleBarExt->setFixedSize(1200, 70);
+    rows->addWidget(m_titleBarExt);
+
+    m_stack = new QStackedWidget(backdrop);
+    m_stack->setObjectName(QStringLiteral("stackedWidget"));
+    m_stack->setFixedHeight(650);
+    rows->addWidget(m_stack);
+
+    m_serialPort = new wgtSerialPort(backdrop);
+    m_serialPort->setFixedSize(1200, 100);
+    rows->addWidget(m_serialPort);
+
+    // An unknown model number finds no page set, and the stack keeps the one shown.
+    connect(m_serialPort, &wgtSerialPort::sigCurProtoChange, m_stack, &QStackedWidget::setCurrentIndex);
+    mainLayout->addWidget(backdrop);
+
+    for (int set = 0; set < kPageSets; ++set)
+        buildPageSet(set);
+    m_stack->setCurrentIndex(2);
+}
+
+void FormMain::buildPageSet(int set)
+{
+    QWidget *backdrop = m_stack->parentWidget();
+    auto *container = new QWidget;
+    m_stack->addWidget(container);
+
+    auto *layout = new QHBoxLayout;
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto *menu = new wgtLeftMenuBar(set, backdrop);
+    menu->setObjectName(QStringLiteral("m_titleBar"));
+    menu->setFixedSize(135, 650);
+    layout->addWidget(menu);
+
+    auto *pages = new QStackedWidget(backdrop);
+    pages->setObjectName(QStringLiteral("stackedWidget"));
+    pages->setFixedHeight(650);
+    layout->addWidget(pages);
+
+    container->setLayout(layout);
+    connect(menu, &wgtLeftMenuBar::sigCurPageChange, pages, &QStackedWidget::setCurrentIndex);
+
+    pages->addWidget(new PageSysOverview(set));
+    pages->addWidget(new PageExtend(set));
+    if (set == 0)
+        pages->addWidget(new upsMod(set));
+    pages->addWidget(new PageAlarm(set));
+    pages->addWidget(new PageSystemSettings(set));
+    pages->addWidget(new pageOperate(set));
+    if (set == 0)
+        pages->addWidget(new pageUpsScope);
+
+    menu->setCurrentIndex(0);
+}
+
+void FormMain::installTitleBarCallbacks()
+{
+    wgttitlebarext::setVoiceCallback(&FormMain::onVoice);
+    m_titleBarExt->setVoiceIcon(QStringLiteral(":/image/voice"));
+    wgttitlebarext::setLoginCallback(&FormMain::onLogin);
+    wgttitlebarext::setLogoPath(getLogoPath(0));
+    wgttitlebarext::setLanguageCallback(&FormMain::onLanguage);
+    wgttitlebarext::setCloseCallback(&FormMain::onClose);
+    wgttitlebarext::setMinCallback(&FormMain::onMinimize);
 }
 
 bool FormMain::event(QEvent *e)

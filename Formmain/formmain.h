@@ -8,6 +8,7 @@
 
 #include "DevStruct.h"
 #include "UserInfo.h"
+#include "datarecv.h"
 
 class CommunicateInterface;
 class DatabaseInterface;
@@ -17,6 +18,12 @@ class ProtocolInterface;
 class QPluginLoader;
 class QStackedWidget;
 class QTimer;
+class wgtSerialPort;
+class wgttitlebarext;
+
+// The logo file of the title bar (kind 0) and the device picture of a model number.
+QString getLogoPath(int kind);
+QString getDevImage(int model);
 
 // The only top-level window and the application context: every page reaches the plug-in
 // interfaces, the shared poll timer and the current user through FormMain::instance().
@@ -38,16 +45,29 @@ public:
     void registerEvents();
     void sendVoiceCmd(int mute);
     void reloadProtocol(QList<DevStruct> &devs, DatabaseInterface *db, int auth);
+    // Stops the device side when the connection bar is connected; main calls it on leaving the
+    // event loop.
+    void stopDeviceSide();
 
+    // Title-bar callbacks.
+    static void onVoice(int state);
+    static void onLanguage(int id);
+    static void onLogin();
+    static void onClose();
+    static void onMinimize();
+
+    wgttitlebarext *m_titleBarExt = nullptr;
     QTimer *m_timer = nullptr;
     int m_voiceOn = 0;
     QStackedWidget *m_stack = nullptr;
+    wgtSerialPort *m_serialPort = nullptr;
     LoginManageInterface *m_loginManage = nullptr;
     LanguageInterface *m_language = nullptr;
     CommunicateInterface *m_communicate = nullptr;
     ProtocolInterface *m_protocol = nullptr;
     DatabaseInterface *m_database = nullptr;
     QPluginLoader *m_pluginLoader = nullptr;
+    DataRecv m_dataRecv;
     QList<DevStruct> m_protoDevList;
     UserInfo m_user;
     QString m_webVersion;
@@ -66,7 +86,10 @@ protected:
 private:
     void loadPlugins();
     void initUI();
+    void buildPageSet(int set);
+    void installTitleBarCallbacks();
     void updateWelcome();
+    QString welcomeText() const;
 
     QPoint m_dragPos;
     bool m_dragging = false;

@@ -1,9 +1,11 @@
 #include <QApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QSharedMemory>
 
+#include "RecordDb.h"
 #include "configini.h"
 #include "formmain.h"
 
@@ -50,8 +52,18 @@ int main(int argc, char *argv[])
 
     applyStyle(app);
     initConfigIni();
+    // The recorder and the state task write into it from the first connect on.
+    if (!openRecordDb())
+        qCritical() << "record database not open";
 
-    FormMain window;
-    window.show();
-    return app.exec();
+    int result = 0;
+    {
+        FormMain window;
+        window.show();
+        result = app.exec();
+        // Leaving while connected: the worker stops before its databases close.
+        window.stopDeviceSide();
+    }
+    closeRecordDb();
+    return result;
 }

@@ -1,0 +1,148 @@
+#include "wgtcmd.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+#include "CommunicateInterface.h"
+#include "CustomEventType.h"
+#include "RequestRecord.h"
+#include "Tool.h"
+#include "flowlayout.h"
+#include "formmain.h"
+#include "langword.h"
+#include "wgtmsgbox_h.h"
+
+namespace {
+
+QString word(const QString &key)
+{
+    FormMain *context = FormMain::instance();
+    return LangWord::word(context ? context->m_language : nullptr, key);
+}
+
+} // namespace
+
+wgtCmd::wgtCmd(int index, QWidget *parent)
+    : QWidget(parent)
+    , m_index(index)
+{
+    initCmdTable();
+    initUi();
+    m_dataRecv.setRecvType(1);
+}
+
+wgtCmd::~wgtCmd() = default;
+
+void wgtCmd::initCmdTable()
+{
+    const CmdStruct faultClear{5, QStringLiteral(":/image/faultclearance_2.png"), QStringLiteral("strUpsFaultClr"),
+                               QStringLiteral("20003"), QStringLiteral("255")};
+    m_cmdList = {faultClear};
+    for (const CmdStruct &cmd : qAsConst(m_cmdList))
+        m_cmdMap.insert(cmd.cmdId, cmd);
+}
+
+void wgtCmd::initUi()
+{
+    QFont font;
+    font.setPixelSize(18);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(20, 20, 20, 20);
+    outer->setSpacing(1);
+
+    auto *container = new QWidget(this);
+    container->setMinimumHeight(120);
+    auto *flow = new FlowLayout(6, 20, 10);
+    container->setLayout(flow);
+
+    for (const CmdStruct &cmd : qAsConst(m_cmdList)) {
+        auto *tile = new QVBoxLayout;
+        tile->setSpacing(3);
+
+        auto *row = new QHBoxLayout;
+        row->setObjectName(QStringLiteral("horizontalLayout_6"));
+        // The flow layout takes the tile's layout as a plain item, so the widgets get their
+        // parent here.
+        auto *button = new QPushButton(container);
+        button->setFixedSize(90, 90);
+        button->setProperty("GID", QString::number(cmd.cmdId));
+        button->setStyleSheet(QStringLiteral("border-image: url(%1);").arg(cmd.image));
+        connect(button, &QPushButton::clicked, this, &wgtCmd::onBtnClicked);
+        row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        row->addWidget(button);
+        row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        tile->addLayout(row);
+
+        auto *label = new QLabel(container);
+        label->setFont(font);
+        label->setFixedSize(180, 50);
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        label->setText(word(cmd.textKey));
+        m_labels.append(label);
+        tile->addWidget(label);
+
+        flow->addItem(tile);
+    }
+    outer->addWidget(container);
+}
+
+void wgtCmd::retranslateUi()
+{
+    if (m_labels.isEmpty() || m_labels.size() != m_cmdList.size())
+        return;
+    for (int i = 0; i < m_labels.size(); ++i)
+        m_labels.at(i)->setText(word(m_cmdList.at(i).textKey));
+}
+
+bool wgtCmd::userMayOperate()
+{
+    const FormMain *context = FormMain::instance();
+    return context && context->m_user.auth >= 0;
+}
+
+void wgtCmd::onBtnClicked()
+{
+    // Commands need a login, checked when the tile is pressed and again after the confirmation,
+    // since a logout can happen while the box is open.
+    if (!userMayOperate())
+        return;
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (!button)
+        return;
+    const int cmdId = button->property("GID").toInt();
+
+    WgtMsgBox_H box(word(QStringLiteral("strConfirmOp")), eMsgConfirm, FormMain::instance());
+    if (box.exec() == 0 || !userMayOperate())
+        return;
+    if (!m_cmdMap.contains(cmdId))
+        return;
+    const CmdStruct cmd = m_cmdMap.value(cmdId);
+
+    FormMain *context = FormMain::instance();
+    if (!context->m_communicate)
+        return;
+    RequestRecord record;
+    record.type = 2;
+    record.devType = 2;
+    record.devId = 0;
+    record.readBit = 2;
+    record.frameId = Tool::uniqueNumber();
+    record.vIdList = cmd.vIdList;
+    record.value = cmd.value;
+    context->m_communicate->sendCmdData(&record, &m_dataRecv);
+}
+
+bool wgtCmd::event(QEvent *e)
+{
+    if (e->type() == QEvent::Type(eEventLanguage)) {
+        retranslateUi();
+        return true;
+    }
+    return QWidget::event(e);
+}

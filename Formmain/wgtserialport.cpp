@@ -1,0 +1,434 @@
+#include "wgtserialport.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QKeyEvent>
+#include <QListView>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QSqlDatabase>
+#include <QTimer>
+
+#include "CustomEventType.h"
+#include "DatabaseInterface.h"
+#include "SerialPortNames.h"
+#include "configini.h"
+#include "deviceside.h"
+#include "formmain.h"
+#include "langword.h"
+#include "ui_wgtserialport.h"
+#include "wgtmsgbox_h.h"
+
+namespace {
+
+const char *const kComboStyle =
+    "QComboBox{background:#F5F5F5;color:#000000;border:2px solid #DADADA;border-radius:5px;}"
+    "QComboBox:disabled{background:#D8D8DB;border:2px solid #F5F5F5;}"
+    "QComboBox::drop-down{subcontrol-origin:padding;subcontrol-position:center right;width:22px;height:48px;"
+    "border-left:none;}"
+    "QComboBox::down-arrow{image:url(:/image/down_Arrow_2.png);}"
+    "QComboBox QAbstractItemView{background:#F5F5F5;color:#8D9099;border:1px solid #DADADA;border-radius:5px;"
+    "outline:none;}"
+    "QComboBox QAbstractItemView::item:selected{background:rgb(45, 214, 218);color:#FFFFFF;}"
+    "QComboBox QAbstractItemView::item:focus{background:#2DAC3A;color:#FFFFFF;}"
+    "QScrollBar:vertical{width:30px;background:#EBECEB;margin:30px 0px 30px 0px;}"
+    "QScrollBar::handle:vertical{background:#6BAF63;width:10px;min-height:20px;}"
+    "QScrollBar::add-line:vertical{height:30px;subcontrol-position:bottom;subcontrol-origin:margin;"
+    "background:rgba(255, 255, 255, 50);}"
+    "QScrollBar::sub-line:vertical{height:30px;subcontrol-position:top;subcontrol-origin:margin;"
+    "background:rgba(255, 255, 255, 50);}"
+    "QScrollBar::down-arrow:vertical{width:15px;height:12px;image:url(:/image/down_Arrow.png);}"
+    "QScrollBar::up-arrow:vertical{width:15px;height:12px;image:url(:/image/up_Arrow_3.png);}"
+    "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:rgba(255, 255, 255, 20);}";
+
+const char *const kEditStyle =
+    "QLineEdit{color:#000000;background:#F5F5F5;border:2px solid #DADADA;border-radius:5px;}"
+    "QLineEdit:disabled{background:#D8D8DB;border:2px solid #F5F5F5;}";
+
+const char *const kConnectedStyle =
+    "QPushButton{background:#2DAC3A;color:#FFFFFF;border:1px solid #DADADA;border-radius:5px;}";
+
+const char *const kDisconnectedStyle =
+    "QPushButton{background:#F5F5F5;color:rgb(0, 0, 0);border:1px solid #DADADA;border-radius:5px;}";
+
+const char *const kFirstButtonStyle =
+    "QPushButton{background:#F5F5F5;color:#000000;border:1px solid #DADADA;border-radius:5px;}"
+    "QPushButton:pressed{background:#2DAC3A;color:#FFFFFF;}";
+
+QString word(const QString &key)
+{
+    FormMain *context = FormMain::instance();
+    return LangWord::word(context ? context->m_language : nullptr, key);
+}
+
+DatabaseInterface *databasePlugin()
+{
+    FormMain *context = FormMain::instance();
+    return context ? context->m_database : nullptr;
+}
+
+} // namespace
+
+wgtSerialPort::wgtSerialPort(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::wgtSerialPort)
+{
+    initUi();
+    m_portTimer = new QTimer(this);
+    m_portTimer->setInterval(2000);
+    connect(m_portTimer, &QTimer::timeout, this, &wgtSerialPort::updatePortList);
+
+    connect(ui->btnSumit, &QPushButton::clicked, this, &wgtSerialPort::onSerPortClicked);
+    connect(ui->comboxSerialPortType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &wgtSerialPort::comboxSerialPortTypeChanged);
+    connect(ui->comboxSerialPortNum, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &wgtSerialPort::comboxSerialPortNumChanged);
+    connect(ui->comboxBaud, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &wgtSerialPort::comboxBaudChanged);
+    connect(ui->comboxModbusType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &wgtSerialPort::comboxModbusTypeChanged);
+    connect(ui->comboxDevType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &wgtSerialPort::comboxDevTypeChanged);
+}
+
+wgtSerialPort::~wgtSerialPort()
+{
+    delete ui;
+}
+
+void wgtSerialPort::initUi()
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Widget | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    QFont font = QApplication::font();
+    font.setPixelSize(18);
+    for (QLabel *label : {ui->lblSerialPortType, ui->lblSerialPortNum, ui->lblModBusAddr, ui->lblBaud,
+                          ui->lblModbusType, ui->lblDevType})
+        label->setFont(font);
+    for (QComboBox *box : {ui->comboxSerialPortType, ui->comboxSerialPortNum, ui->comboxBaud, ui->comboxModbusType,
+                           ui->comboxDevType}) {
+        box->setFont(font);
+        box->setStyleSheet(QString::fromLatin1(kComboStyle));
+        auto *list = new QListView(box);
+        list->setFont(font);
+        box->setView(list);
+    }
+    ui->lineEditModBusAddr->setFont(font);
+    ui->lineEditModBusAddr->setStyleSheet(QString::fromLatin1(kEditStyle));
+
+    const int bauds[] = {1200, 2400, 4800, 9600, 19200};
+    for (int i = 0; i < 5; ++i) {
+        m_baudMap.insert(i, bauds[i]);
+        ui->comboxBaud->addItem(QString::number(bauds[i]));
+    }
+    ui->comboxModbusType->addItems({QStringLiteral("RTU"), QStringLiteral("ASCII")});
+    ui->comboxDevType->addItems({QStringLiteral("TL(1-3kVA)"), QStringLiteral("TL(6-10kVA)")});
+
+    updatePortList();
+
+    ui->btnSumit->setIconSize(QSize(25, 25));
+    ui->btnSumit->setFocusPolicy(Qt::NoFocus);
+    ui->btnSumit->setFont(font);
+    ui->btnSumit->setStyleSheet(QString::fromLatin1(kFirstButtonStyle));
+
+    ui->lineEditModBusAddr->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]+$")), ui->lineEditModBusAddr));
+
+    setPortState(1);
+    retranslateUi();
+}
+
+void wgtSerialPort::retranslateUi()
+{
+    ui->comboxSerialPortType->clear();
+    ui->comboxSerialPortType->addItem(word(QStringLiteral("strUart")));
+    ui->lblSerialPortType->setText(word(QStringLiteral("strPortType")));
+    ui->lblSerialPortNum->setText(word(QStringLiteral("strUartNo")));
+    ui->lblModBusAddr->setText(word(QStringLiteral("strMdbAddr")));
+    ui->lblBaud->setText(word(QStringLiteral("strBaudrate")));
+    ui->lblModbusType->setText(word(QStringLiteral("strMdbMode")));
+    ui->lblDevType->setText(word(QStringLiteral("strDevType")));
+    ui->btnSumit->setText(word(isConnected() ? QStringLiteral("strClose2") : QStringLiteral("str2864")));
+}
+
+void wgtSerialPort::setPortState(int state)
+{
+    m_portState = state;
+    const bool connected = state == 0;
+    ui->btnSumit->setText(word(connected ? QStringLiteral("strClose2") : QStringLiteral("str2864")));
+    for (QWidget *input : std::initializer_list<QWidget *>{ui->comboxSerialPortType, ui->comboxSerialPortNum,
+                                                           ui->lineEditModBusAddr, ui->comboxBaud,
+                                                           ui->comboxModbusType, ui->comboxDevType})
+        input->setEnabled(!connected);
+    ui->btnSumit->setIcon(QIcon(connected ? QStringLiteral(":/image/btn_connect.png")
+                                          : QStringLiteral(":/image/btn_disConnect.png")));
+    ui->btnSumit->setStyleSheet(QString::fromLatin1(connected ? kConnectedStyle : kDisconnectedStyle));
+}
+
+void wgtSerialPort::updatePortList()
+{
+    QStringList names;
+    const auto ports = SerialPortNames::availablePorts();
+    for (const SerialPortNames::Port &p : ports)
+        names.append(p.name);
+    // Rebuilt only on a change, so an open drop-down list keeps its place.
+    if (names == m_portNames)
+        return;
+    m_portNames = names;
+    const QSignalBlocker blocker(ui->comboxSerialPortNum);
+    ui->comboxSerialPortNum->clear();
+    ui->comboxSerialPortNum->addItems(names);
+}
+
+void wgtSerialPort::comboxSerialPortTypeChanged(int index)
+{
+    portType = index + 1;
+}
+
+void wgtSerialPort::comboxSerialPortNumChanged(int index)
+{
+    const QStringList parts = ui->comboxSerialPortNum->itemText(index).split(QStringLiteral("COM"));
+    if (parts.size() != 2)
+        return;
+    com = parts.at(1).toInt();
+    m_portIndex = index;
+}
+
+void wgtSerialPort::comboxBaudChanged(int index)
+{
+    baud = m_baudMap.value(index, 0);
+}
+
+void wgtSerialPort::comboxModbusTypeChanged(int index)
+{
+    mode = index;
+}
+
+void wgtSerialPort::comboxDevTypeChanged(int index)
+{
+    proto = index + 2;
+}
+
+QString wgtSerialPort::devProPath()
+{
+    return QStringLiteral("%1/data/devPro").arg(QCoreApplication::applicationDirPath());
+}
+
+void wgtSerialPort::jsonLoad()
+{
+    QFile file(devProPath());
+    if (!file.exists())
+        return;
+    QByteArray text;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+        text = file.readAll();
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        return;
+    const QJsonObject obj = doc.array().at(0).toObject();
+    if (obj.value(QStringLiteral("devType")).toInt() != 2)
+        return;
+
+    com = obj.value(QStringLiteral("com")).toInt();
+    addr = obj.value(QStringLiteral("addr")).toInt();
+    baud = obj.value(QStringLiteral("baud")).toInt();
+    mode = obj.value(QStringLiteral("mode")).toInt();
+    port = obj.value(QStringLiteral("port")).toInt();
+    IP = obj.value(QStringLiteral("IP")).toString();
+
+    {
+        const QSignalBlocker blocker(ui->comboxSerialPortNum);
+        const int found = ui->comboxSerialPortNum->findText(QStringLiteral("COM%1").arg(com), Qt::MatchExactly);
+        ui->comboxSerialPortNum->setCurrentIndex(found);
+        if (found >= 0)
+            m_portIndex = found;
+    }
+    ui->lineEditModBusAddr->setText(QString::number(addr));
+    {
+        const QSignalBlocker blocker(ui->comboxBaud);
+        ui->comboxBaud->setCurrentIndex(ui->comboxBaud->findText(QString::number(baud), Qt::MatchExactly));
+    }
+    {
+        const QSignalBlocker blocker(ui->comboxModbusType);
+        ui->comboxModbusType->setCurrentIndex(mode >= 0 && mode < ui->comboxModbusType->count() ? mode : -1);
+    }
+}
+
+bool wgtSerialPort::jsonSave(const QByteArray &json)
+{
+    const QString path = devProPath();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        qDebug() << 268 << "jsonSave" << path << " open fail";
+        return false;
+    }
+    const bool written = file.write(json) == json.size();
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError) {
+        qDebug() << 268 << "jsonSave" << path << " write fail";
+        return false;
+    }
+    return true;
+}
+
+void wgtSerialPort::openDevCfgDb()
+{
+    DatabaseInterface *database = databasePlugin();
+    if (!database)
+        return;
+    QSqlDatabase handle;
+    const QString path = QStringLiteral("%1/data/devCfg.db").arg(QCoreApplication::applicationDirPath());
+    if (database->openDataBase(path, QStringLiteral("dev_sqlite"), handle))
+        database->setDataBase(handle, 2, 0);
+}
+
+void wgtSerialPort::closeDevCfgDb()
+{
+    if (DatabaseInterface *database = databasePlugin())
+        database->closeDataBase();
+}
+
+QJsonObject wgtSerialPort::deviceObject() const
+{
+    QJsonObject obj;
+    obj.insert(QStringLiteral("devType"), devType);
+    obj.insert(QStringLiteral("devId"), devId);
+    obj.insert(QStringLiteral("proto"), proto);
+    obj.insert(QStringLiteral("portType"), portType);
+    obj.insert(QStringLiteral("com"), com);
+    obj.insert(QStringLiteral("addr"), addr);
+    obj.insert(QStringLiteral("baud"), baud);
+    obj.insert(QStringLiteral("mode"), mode);
+    obj.insert(QStringLiteral("IP"), IP);
+    obj.insert(QStringLiteral("port"), port);
+    return obj;
+}
+
+void wgtSerialPort::showMessage(const QString &key)
+{
+    WgtMsgBox_H box(word(key), eMsgInfo, FormMain::instance());
+    box.exec();
+}
+
+void wgtSerialPort::onSerPortClicked()
+{
+    if (isConnected())
+        disconnectDevice();
+    else
+        connectDevice();
+}
+
+void wgtSerialPort::connectDevice()
+{
+    if (ui->lineEditModBusAddr->text().isEmpty() || ui->comboxSerialPortNum->count() == 0)
+        return;
+    bool fits = false;
+    const int typed = ui->lineEditModBusAddr->text().toInt(&fits);
+    addr = fits ? typed : 0;
+    // 0 would be a broadcast and larger numbers are no slave: refuse before anything is written.
+    if (addr < kMinAddr || addr > kMaxAddr) {
+        showMessage(QStringLiteral("strMdbAddrRange"));
+        return;
+    }
+    comboxSerialPortNumChanged(m_portIndex);
+
+    setSysType(proto);
+    setHomeModel(proto);
+
+    const QByteArray json = QJsonDocument(QJsonArray{deviceObject()}).toJson(QJsonDocument::Compact);
+    qDebug().noquote() << QStringLiteral("newjson ") + QString::fromUtf8(json);
+    openDevCfgDb();
+
+    QString failure;
+    if (!jsonSave(json))
+        failure = QStringLiteral("strSaveFail");
+    else if (!DeviceSide::start())
+        failure = QStringLiteral("strConnInitFail");
+    if (!failure.isEmpty()) {
+        closeDevCfgDb();
+        DeviceSide::stop(QStringLiteral("COM%1").arg(com));
+        showMessage(failure);
+        return;
+    }
+
+    setPortState(0);
+    if (FormMain *context = FormMain::instance())
+        context->startPollTimer();
+    emit sigCurProtoChange(proto);
+}
+
+void wgtSerialPort::disconnectDevice()
+{
+    setPortState(1);
+    if (FormMain *context = FormMain::instance())
+        context->stopPollTimer();
+    closeDevCfgDb();
+    // The port named by the stored number: the one that was connected, not the list's current item.
+    DeviceSide::stop(QStringLiteral("COM%1").arg(com));
+    postCustomEvents();
+}
+
+void wgtSerialPort::shutdown()
+{
+    if (!isConnected())
+        return;
+    setPortState(1);
+    if (FormMain *context = FormMain::instance())
+        context->stopPollTimer();
+    // The worker is waited for before the database it may still use goes.
+    DeviceSide::stop(QStringLiteral("COM%1").arg(com));
+    closeDevCfgDb();
+}
+
+void wgtSerialPort::postCustomEvents()
+{
+    const auto widgets = QApplication::allWidgets();
+    for (QWidget *w : widgets)
+        QCoreApplication::postEvent(w, new QEvent(QEvent::Type(eEventDevConnect)));
+}
+
+bool wgtSerialPort::event(QEvent *e)
+{
+    if (e->type() == QEvent::Type(eEventLanguage)) {
+        retranslateUi();
+        return true;
+    }
+    return QDialog::event(e);
+}
+
+void wgtSerialPort::closeEvent(QCloseEvent *e)
+{
+    done(0);
+    e->accept();
+}
+
+void wgtSerialPort::keyPressEvent(QKeyEvent *e)
+{
+    // The bar is part of the window: Escape must not reject the dialog and hide it for good.
+    if (e->key() == Qt::Key_Escape) {
+        e->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void wgtSerialPort::showEvent(QShowEvent *e)
+{
+    m_portTimer->start();
+    updatePortList();
+    jsonLoad();
+    QDialog::showEvent(e);
+}
+
+void wgtSerialPort::hideEvent(QHideEvent *e)
+{
+    m_portTimer->stop();
+    QDialog::hideEvent(e);
+}
