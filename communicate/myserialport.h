@@ -1,0 +1,48 @@
+#ifndef MYSERIALPORT_H
+#define MYSERIALPORT_H
+
+#include <QByteArray>
+#include <QSerialPort>
+
+class QTimer;
+
+// The device line of the serial worker: collects what arrives and tells when one reply is
+// complete, either by an end character closing a received chunk or by a silence after the last
+// chunk. The worker chooses the rule before every request by writing the four settings.
+class MySerialPort : public QSerialPort
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(MySerialPort)
+
+public:
+    // Bytes kept at most: a buffer that would reach this is emptied before the next chunk.
+    static constexpr int kBufferLimit = 2000;
+
+    MySerialPort();
+
+    // Moves the bytes received since the last call into out and empties the buffer.
+    void takeData(QByteArray *out);
+
+    // Line setters kept with the class; the worker sets only the baud rate, directly.
+    void setBaud(int baud);
+    void setParityMode(int parity);
+    void setStopBitsMode(int stopBits);
+
+    char m_endChar = '\n';
+    bool m_isEndChar = false;
+    int m_gapTime = 50;  // ms of silence that end a reply in gap mode
+    bool m_isGap = false;
+
+signals:
+    void readEnd();
+
+private slots:
+    void localRead();
+    void readTimeout();
+
+private:
+    QByteArray m_rxBuf;
+    QTimer *m_gapTimer;
+};
+
+#endif // MYSERIALPORT_H

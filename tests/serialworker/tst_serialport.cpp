@@ -1,0 +1,187 @@
+#include "myserialport.h"
+#include "ptylink.h"
+#include "SerialPortNames.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+constexpr int kCom = 7;
+}
+
+class TestSerialPort : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void endCharacter_data();
+    void endCharacter();
+    void gapEndsAfterLastChunk();
+    void bufferCap_data();
+    void bufferCap();
+    void emptyTake();
+    void baudSetter_data();
+    void baudSetter();
+
+private:
+    // Writes each chunk on its own and lets the port read it before the next.
+    void feed(const QList<QByteArray> &chunks, int pauseMs = 30);
+
+    QString m_folder;
+    PtyLink *m_pty = nullptr;
+    MySerialPort *m_port = nullptr;
+};
+
+void TestSerialPort::initTestCase()
+{
+    m_folder = QDir::currentPath() + QStringLiteral("/ports");
+    QDir().mkpath(m_folder);
+    qputenv("UPS_COM_DIR", m_folder.toLocal8Bit());
+}
+
+void TestSerialPort::init()
+{
+    m_pty = new PtyLink;
+    QVERIFY(m_pty->open(m_folder, kCom));
+    m_port = new MySerialPort;
+    m_port->setPortName(SerialPortNames::portPath(kCom));
+    QVERIFY2(m_port->open(QIODevice::ReadWrite), qPrintable(m_port->errorString()));
+}
+
+void TestSerialPort::cleanup()
+{
+    delete m_port;
+    m_port = nullptr;
+    delete m_pty;
+    m_pty = nullptr;
+}
+
+void TestSerialPort::feed(const QList<QByteArray> &chunks, int pauseMs)
+{
+    for (const QByteArray &chunk : chunks) {
+        QVERIFY(m_pty->write(chunk));
+        QTest::qWait(pauseMs);
+    }
+}
+
+void TestSerialPort::endCharacter_data()
+{
+    QTest::addColumn<char>("endChar");
+    QTest::addColumn<QList<QByteArray>>("chunks");
+    QTest::addColumn<int>("ends");
+
+    QTest::newRow("lf closes the second chunk") << '\n' << QList<QByteArray>{"\x01\x02", "\x03\n"} << 1;
+    QTest::newRow("lf inside a chunk ends nothing") << '\n' << QList<QByteArray>{"\x01\n\x02"} << 0;
+    QTest::newRow("lf then a chunk without") << '\n' << QList<QByteArray>{"ab\n", "c"} << 1;
+    QTest::newRow("every closing chunk ends one") << '\n' << QList<QByteArray>{"a\n", "b\n"} << 2;
+    QTest::newRow("another end character") << '\r' << QList<QByteArray>{"Q1\r"} << 1;
+    QTest::newRow("lf is no end for cr") << '\r' << QList<QByteArray>{"Q1\n"} << 0;
+}
+
+void TestSerialPort::endCharacter()
+{
+    QFETCH(char, endChar);
+    QFETCH(QList<QByteArray>, chunks);
+    QFETCH(int, ends);
+
+    m_port->m_isEndChar = true;
+    m_port->m_endChar = endChar;
+    QSignalSpy spy(m_port, &MySerialPort::readEnd);
+    feed(chunks);
+    QTest::qWait(150); // no gap rule may end anything late
+    QCOMPARE(spy.count(), ends);
+
+    QByteArray taken;
+    m_port->takeData(&taken);
+    QCOMPARE(taken, chunks.join());
+}
+
+void TestSerialPort::gapEndsAfterLastChunk()
+{
+    m_port->m_isGap = true;
+    m_port->m_gapTime = 100;
+    QSignalSpy spy(m_port, &MySerialPort::readEnd);
+    QElapsedTimer sinceLast;
+    connect(m_port, &QSerialPort::readyRead, this, [&] { sinceLast.start(); });
+
+    feed({QByteArray::fromHex("0103"), QByteArray::fromHex("0200"), QByteArray::fromHex("05")});
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(spy.wait(1000));
+    QVERIFY2(sinceLast.elapsed() >= 95, qPrintable(QString::number(sinceLast.elapsed())));
+    QTest::qWait(200);
+    QCOMPARE(spy.count(), 1);
+
+    QByteArray taken;
+    m_port->takeData(&taken);
+    QCOMPARE(taken, QByteArray::fromHex("0103020005"));
+}
+
+void TestSerialPort::bufferCap_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<int>("kept");
+
+    QTest::newRow("reaching 2000 drops the old bytes") << 1990 << 10 << 10;
+    QTest::newRow("1999 are kept") << 1990 << 9 << 1999;
+    QTest::newRow("far over drops the old bytes") << 1500 << 600 << 600;
+}
+
+void TestSerialPort::bufferCap()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(int, kept);
+
+    // The first bytes may arrive in several chunks; none of them reaches the cap.
+    feed({QByteArray(first, 'a')}, 100);
+    feed({QByteArray(second, 'b')}, 100);
+    QByteArray taken;
+    m_port->takeData(&taken);
+    QCOMPARE(taken.size(), kept);
+    QVERIFY(taken.endsWith(QByteArray(second, 'b')));
+}
+
+void TestSerialPort::emptyTake()
+{
+    QByteArray taken("stale");
+    m_port->takeData(&taken);
+    QVERIFY(taken.isEmpty());
+
+    feed({"xy"});
+    m_port->takeData(&taken);
+    QCOMPARE(taken, QByteArray("xy"));
+    m_port->takeData(&taken);
+    QVERIFY(taken.isEmpty());
+}
+
+void TestSerialPort::baudSetter_data()
+{
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("1200") << 1200 << 1200;
+    QTest::newRow("19200") << 19200 << 19200;
+    QTest::newRow("115200") << 115200 << 115200;
+    QTest::newRow("600 is not offered") << 600 << 9600;
+    QTest::newRow("14400 is not offered") << 14400 << 9600;
+}
+
+void TestSerialPort::baudSetter()
+{
+    QFETCH(int, baud);
+    QFETCH(int, expected);
+
+    m_port->setBaudRate(QSerialPort::Baud2400);
+    m_port->setBaud(baud);
+    QCOMPARE(m_port->baudRate(), expected);
+}
+
+QTEST_GUILESS_MAIN(TestSerialPort)
+#include "tst_serialport.moc"
