@@ -33,6 +33,7 @@
 #include "corelanguage.h"
 #include "eventtable.h"
 #include "langword.h"
+#include "loginui.h"
 #include "pagealarm.h"
 #include "pageextend.h"
 #include "pageoperate.h"
@@ -292,12 +293,15 @@ void FormMain::onLogin()
     FormMain *self = instance();
     if (!self)
         return;
-    if (g_loginState == 1) {
+    if (g_loginState == -1) {
+        LoginUI dialog(self);
+        connect(&dialog, &LoginUI::sendLoginSuccess, self, &FormMain::loginsucceed, Qt::UniqueConnection);
+        dialog.exec();
+    } else if (g_loginState == 1) {
         WgtMsgBox_H box(word(QStringLiteral("strQuitLogout")), eMsgConfirm, self);
         if (box.exec() != 0)
             logout();
     }
-    // Logged out: the login dialog opens here once it exists.
 }
 
 void FormMain::onClose()

@@ -6,15 +6,13 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+#include <QVariant>
 
-#include "CommunicateInterface.h"
 #include "CustomEventType.h"
-#include "RequestRecord.h"
-#include "Tool.h"
+#include "commandwrite.h"
 #include "flowlayout.h"
 #include "formmain.h"
 #include "langword.h"
-#include "wgtmsgbox_h.h"
 
 namespace {
 
@@ -100,42 +98,20 @@ void wgtCmd::retranslateUi()
         m_labels.at(i)->setText(word(m_cmdList.at(i).textKey));
 }
 
-bool wgtCmd::userMayOperate()
-{
-    const FormMain *context = FormMain::instance();
-    return context && context->m_user.auth >= 0;
-}
-
 void wgtCmd::onBtnClicked()
 {
-    // Commands need a login, checked when the tile is pressed and again after the confirmation,
+    // Commands need a login: checked when the tile is pressed and again after the confirmation,
     // since a logout can happen while the box is open.
-    if (!userMayOperate())
+    if (!CommandWrite::permitted(0))
         return;
     auto *button = qobject_cast<QPushButton *>(sender());
     if (!button)
         return;
     const int cmdId = button->property("GID").toInt();
-
-    WgtMsgBox_H box(word(QStringLiteral("strConfirmOp")), eMsgConfirm, FormMain::instance());
-    if (box.exec() == 0 || !userMayOperate())
-        return;
-    if (!m_cmdMap.contains(cmdId))
+    if (!CommandWrite::confirmed() || !CommandWrite::permitted(0) || !m_cmdMap.contains(cmdId))
         return;
     const CmdStruct cmd = m_cmdMap.value(cmdId);
-
-    FormMain *context = FormMain::instance();
-    if (!context->m_communicate)
-        return;
-    RequestRecord record;
-    record.type = 2;
-    record.devType = 2;
-    record.devId = 0;
-    record.readBit = 2;
-    record.frameId = Tool::uniqueNumber();
-    record.vIdList = cmd.vIdList;
-    record.value = cmd.value;
-    context->m_communicate->sendCmdData(&record, &m_dataRecv);
+    CommandWrite::send(cmd.vIdList, cmd.value, &m_dataRecv);
 }
 
 bool wgtCmd::event(QEvent *e)

@@ -33,7 +33,6 @@ protected:
 private:
     void initCmdTable();
     void initUi();
-    static bool userMayOperate();
 
     QVector<CmdStruct> m_cmdList;
     DataRecv m_dataRecv;

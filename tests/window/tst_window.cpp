@@ -11,6 +11,7 @@
 #include "fakecommunicate.h"
 #include "fakelanguage.h"
 #include "formmain.h"
+#include "loginui.h"
 #include "wgtcmd.h"
 #include "wgtleftmenubar.h"
 #include "wgtmsgbox_h.h"
@@ -73,6 +74,7 @@ private slots:
     void welcomeFollowsLoginAndLanguage();
     void logoutAsksFirst_data();
     void logoutAsksFirst();
+    void loginButtonOpensTheDialog();
 
     void faultClearTile_data();
     void faultClearTile();
@@ -347,6 +349,28 @@ void TstWindow::logoutAsksFirst()
     m_main->m_titleBarExt->findChild<QPushButton *>(QStringLiteral("btnLogin"))->click();
     QCOMPARE(answer.texts, QStringList{QStringLiteral("en:strQuitLogout")});
     QCOMPARE(m_main->m_user.auth, authAfter);
+}
+
+void TstWindow::loginButtonOpensTheDialog()
+{
+    int dialogs = 0;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *dialog = m_main->findChild<LoginUI *>();
+        if (!dialog || !dialog->isVisible())
+            return;
+        ++dialogs;
+        UserInfo user;
+        user.nick = QStringLiteral("Admin");
+        user.auth = 1;
+        emit dialog->sendLoginSuccess(user);
+        dialog->done(0);
+    });
+    poll.start(20);
+    m_main->m_titleBarExt->findChild<QPushButton *>(QStringLiteral("btnLogin"))->click();
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(m_main->m_user.auth, 1);
+    QVERIFY(!m_main->findChild<LoginUI *>());   // destroyed after its run
 }
 
 void TstWindow::faultClearTile_data()
