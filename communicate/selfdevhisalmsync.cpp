@@ -1,0 +1,430 @@
+#include "selfdevhisalmsync.h"
+
+#include "ModbusFrame.h"
+#include "MySqlite.h"
+#include "mydatabase.h"
+#include "polltask.h"
+
+#include <QDateTime>
+#include <QLoggingCategory>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+
+Q_LOGGING_CATEGORY(lcHisSync, "main.hisSync")
+
+namespace {
+
+const char *const kTmpFile = "data/tmphislog.db";
+const char *const kHisFile = "data/hislog.db";
+
+constexpr quint8 kHisFunc = 0x66;
+constexpr int kReplySize = 17;
+constexpr quint16 kMaxEventId = 236;
+constexpr qint64 kCheckIntervalMs = 1000;
+constexpr quint32 kWaitSteps = 30;
+
+quint8 byteAt(const QByteArray &bytes, int i)
+{
+    return quint8(bytes.at(i));
+}
+
+quint16 wordAt(const QByteArray &bytes, int i)
+{
+    return quint16((byteAt(bytes, i) << 8) | byteAt(bytes, i + 1));
+}
+
+int bcd(quint8 byte, bool *ok)
+{
+    const int high = byte >> 4;
+    const int low = byte & 0x0F;
+    if (high > 9 || low > 9)
+        *ok = false;
+    return 10 * high + low;
+}
+
+// Seconds since 1970 of the entry's local date and time; 0 when the bytes form no valid one.
+qint64 entryDate(const QByteArray &b)
+{
+    bool ok = byteAt(b, 7) >= 0x80; // the hour byte carries 0x80
+    const int second = bcd(byteAt(b, 5), &ok);
+    const int minute = bcd(byteAt(b, 6), &ok);
+    const int hour = bcd(quint8(byteAt(b, 7) - 0x80), &ok);
+    const int day = bcd(byteAt(b, 8), &ok);
+    const int month = bcd(byteAt(b, 9), &ok);
+    const int year = 2000 + bcd(byteAt(b, 10), &ok);
+    if (!ok)
+        return 0;
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid())
+        return 0;
+    const QDateTime local(date, time, Qt::LocalTime);
+    return local.isValid() ? local.toSecsSinceEpoch() : 0;
+}
+
+bool decodeHisReply(quint8 addr, const QByteArray &b, HisRecord *out)
+{
+    if (b.size() != kReplySize || byteAt(b, 0) != addr || byteAt(b, 1) != kHisFunc || byteAt(b, 2) != 0x0C
+        || !crc16Check(b.left(15), wordAt(b, 15)))
+        return false;
+    const quint16 event = wordAt(b, 3);
+    if ((event >> 7) > kMaxEventId)
+        return false;
+    HisRecord r;
+    r.hisStrId = quint16(event >> 7);
+    r.modId = quint8(event & 0x1F);
+    r.date = entryDate(b);
+    r.logNums = wordAt(b, 11);
+    r.logPos = wordAt(b, 13);
+    *out = r;
+    return true;
+}
+
+bool sameEntry(const HisRecord &a, const HisRecord &b)
+{
+    return a.hisStrId == b.hisStrId && a.sts == b.sts && a.modId == b.modId && a.date == b.date;
+}
+
+HisRecord recordFrom(const QSqlRecord &row)
+{
+    HisRecord r;
+    r.hisStrId = quint16(row.value(QStringLiteral("hisStrId")).toUInt());
+    r.sts = quint8(row.value(QStringLiteral("sts")).toUInt());
+    r.modId = quint8(row.value(QStringLiteral("modId")).toUInt());
+    r.level = quint8(row.value(QStringLiteral("level")).toUInt());
+    r.date = row.value(QStringLiteral("date")).toUInt();
+    return r;
+}
+
+} // namespace
+
+SelfDevHisAlmSync::SelfDevHisAlmSync(MyDataBase *image, QObject *parent)
+    : QObject(parent)
+    , m_image(image)
+{
+}
+
+void SelfDevHisAlmSync::setDevice(quint8 addr, quint16 devIdx, quint16 posIdx, quint16 numsIdx)
+{
+    m_addr = addr;
+    m_devIdx = devIdx;
+    m_posIdx = posIdx;
+    m_numsIdx = numsIdx;
+}
+
+QString SelfDevHisAlmSync::tableName() const
+{
+    return QStringLiteral("dev%1").arg(m_devIdx);
+}
+
+void SelfDevHisAlmSync::init()
+{
+    const QString table = tableName();
+    MySqlite tmp(QString::fromLatin1(kTmpFile));
+    if (tmp.openDb(3)) {
+        // Staged ids belong to the copier that fetched them; a new one starts afresh.
+        if (!tmp.isTableExist(table))
+            tmp.createTable(table, {QStringLiteral("hisId int"), QStringLiteral("hisStrId int"),
+                                    QStringLiteral("sts int"), QStringLiteral("modId int"),
+                                    QStringLiteral("level int"), QStringLiteral("date int")});
+        else
+            tmp.clearTable(table);
+        tmp.closeDb();
+    }
+
+    MySqlite his(QString::fromLatin1(kHisFile));
+    if (!his.openDb(3))
+        return;
+    if (!his.isTableExist(table)) {
+        his.createTable(table, {QStringLiteral("hisStrId int"), QStringLiteral("sts int"),
+                                QStringLiteral("modId int"), QStringLiteral("level int"),
+                                QStringLiteral("date int")});
+    } else {
+        QSqlQueryModel model;
+        if (his.selectTable(table, QStringLiteral("where id = (select max(id) from %1)").arg(table), {}, &model)) {
+            qCDebug(lcHisSync) << "init select find " << model.rowCount();
+            if (model.rowCount() == 1) {
+                m_lastHis = recordFrom(model.record(0));
+                qCDebug(lcHisSync) << "init last his: " << m_lastHis.hisStrId << m_lastHis.date;
+            }
+        }
+        model.clear();
+    }
+    his.closeDb();
+}
+
+void SelfDevHisAlmSync::step()
+{
+    step(QDateTime::currentMSecsSinceEpoch());
+}
+
+void SelfDevHisAlmSync::step(qint64 nowMs)
+{
+    if (m_tickCnt++ % 3 != 0)
+        return;
+    switch (m_step) {
+    case eStepCheck:
+        if (nowMs - m_lastTime > kCheckIntervalMs)
+            checkCounters(nowMs);
+        if (m_step == eStepGetHis)
+            requestNext();
+        break;
+    case eStepGetHis:
+        requestNext();
+        break;
+    case eStepWaitHis:
+        waitReply();
+        break;
+    case eStepSync:
+        syncStep();
+        break;
+    default:
+        m_step = eStepCheck;
+        break;
+    }
+}
+
+void SelfDevHisAlmSync::checkCounters(qint64 nowMs)
+{
+    double pos = -1;
+    double nums = -1;
+    if (m_image->getVal(m_devIdx, m_posIdx, &pos, 0) == 0)
+        pos = -1;
+    if (m_image->getVal(m_devIdx, m_numsIdx, &nums, 0) == 0)
+        nums = -1;
+    qCDebug(lcHisSync) << "currPos: " << pos << " prePos: " << m_prePos << " currlogNums: " << nums
+                       << " preHisNums: " << m_preHisNums;
+    // An unreadable count must not read as a cleared log.
+    if (pos >= 0 && nums >= 0 && (pos != m_prePos || nums != m_preHisNums)) {
+        MySqlite tmp(QString::fromLatin1(kTmpFile));
+        if (tmp.openDb(3)) {
+            int d = int(pos - m_prePos);
+            if (d <= 0)
+                d += int(nums); // the position wrapped around the ring
+            if (m_preHisNums > nums) {
+                clearHis(tmp);
+            } else if (d > 0) {
+                renumber(tmp, d);
+                m_prePos = quint16(pos);
+                m_preHisNums = quint16(nums);
+                m_step = eStepGetHis;
+                qCDebug(lcHisSync) << "go eStepGetHis";
+            }
+            tmp.closeDb();
+        }
+    }
+    m_lastTime = nowMs;
+}
+
+void SelfDevHisAlmSync::requestNext()
+{
+    const int id = getHisRqstId();
+    qCDebug(lcHisSync) << "eStepGetHis get id " << id;
+    if (id <= 0) {
+        m_step = eStepSync;
+        qCDebug(lcHisSync) << "go eStepSync";
+    } else {
+        m_curHisId = quint16(id);
+        makeHisRequest(m_curHisId);
+        m_step = eStepWaitHis;
+        qCDebug(lcHisSync) << "go eStepWaitHis";
+    }
+    m_waitCnt = 0;
+}
+
+void SelfDevHisAlmSync::waitReply()
+{
+    HisRecord record;
+    if (!parseHisReply(&record)) {
+        if (m_waitCnt++ > kWaitSteps)
+            m_step = eStepGetHis; // asks for the same id again
+        return;
+    }
+    if (sameEntry(record, m_lastHis)) {
+        qCDebug(lcHisSync) << "find last go eStepSync";
+        m_step = eStepSync;
+        return;
+    }
+    qCDebug(lcHisSync) << "curr his: " << record.hisStrId << record.sts << record.date << record.modId
+                       << "last his: " << m_lastHis.hisStrId << m_lastHis.sts << m_lastHis.date
+                       << m_lastHis.modId;
+    saveHislog(&record);
+    m_step = eStepGetHis;
+}
+
+void SelfDevHisAlmSync::syncStep()
+{
+    // Reading keeps the two counters polled.
+    m_image->getVal(m_devIdx, m_posIdx, nullptr, 0);
+    m_image->getVal(m_devIdx, m_numsIdx, nullptr, 0);
+    copyTmpHisToLocal();
+    if (m_waitCnt++ > kWaitSteps)
+        m_step = eStepCheck;
+}
+
+void SelfDevHisAlmSync::makeHisRequest(quint16 id)
+{
+    QByteArray frame;
+    frame.append(char(m_addr));
+    frame.append(char(kHisFunc));
+    frame.append(char(id >> 8));
+    frame.append(char(id & 0xFF));
+    frame.append('\0');
+    frame.append('\x06');
+    const quint16 crc = crc16Make(frame);
+    frame.append(char(crc >> 8));
+    frame.append(char(crc & 0xFF));
+    const QString text = QString::fromLatin1(frame.toHex());
+    qCDebug(lcHisSync) << "reqHis: " << text;
+    m_image->setStrVal(m_devIdx, MyDataBase::kIndexTrans, text, MyDataBase::eSrcRequest);
+}
+
+bool SelfDevHisAlmSync::parseHisReply(HisRecord *out)
+{
+    QString text;
+    if (m_image->getStrVal(m_devIdx, MyDataBase::kIndexTrans, &text, 0) != 1)
+        return false;
+    qCDebug(lcHisSync) << "rxHis: " << text;
+    if (!decodeHisReply(m_addr, transTextToBytes(text), out))
+        return false;
+    qCDebug(lcHisSync) << "rxHis ok";
+    return true;
+}
+
+int SelfDevHisAlmSync::getHisRqstId() const
+{
+    qCDebug(lcHisSync) << "getHisRqstId, currHisNums: " << m_preHisNums << m_hisIdList;
+    int pos = 0;
+    for (; pos < m_hisIdList.size() && pos < m_preHisNums; ++pos) {
+        if (m_hisIdList.at(pos) != pos + 1)
+            return pos + 1;
+    }
+    if (m_hisIdList.isEmpty())
+        return m_preHisNums > 0 ? 1 : -1;
+    const int next = m_hisIdList.last() + 1;
+    return next <= m_preHisNums ? next : -1;
+}
+
+void SelfDevHisAlmSync::updataHisId(quint16 k)
+{
+    qCDebug(lcHisSync) << "updataHisId: " << k;
+    for (quint16 &id : m_hisIdList)
+        id = quint16(id + k);
+}
+
+bool SelfDevHisAlmSync::hasHisId(quint16 id) const
+{
+    return m_hisIdList.contains(id);
+}
+
+void SelfDevHisAlmSync::addHisId(quint16 id)
+{
+    if (hasHisId(id))
+        return;
+    for (int i = 0; i < m_hisIdList.size(); ++i) {
+        if (m_hisIdList.at(i) > id) {
+            m_hisIdList.insert(i, id);
+            qCDebug(lcHisSync) << "m_hisIdList insert: " << id;
+            return;
+        }
+    }
+    m_hisIdList.append(id);
+    qCDebug(lcHisSync) << "m_hisIdList append: " << id;
+}
+
+void SelfDevHisAlmSync::stage(MySqlite &tmp, const HisRecord &record)
+{
+    // An entry that could not be staged is fetched again.
+    if (tmp.insertLine(tableName(), {QVariant(), m_curHisId, record.hisStrId, record.sts, record.modId,
+                                     record.level, record.date}))
+        addHisId(m_curHisId);
+    else
+        qCWarning(lcHisSync) << "staging of history id" << m_curHisId << "failed";
+}
+
+void SelfDevHisAlmSync::renumber(MySqlite &tmp, int k)
+{
+    tmp.updateLine(tableName(), QStringLiteral("hisId = hisId + ?"), {k});
+    updataHisId(quint16(k));
+}
+
+void SelfDevHisAlmSync::clearHis(MySqlite &tmp)
+{
+    tmp.clearTable(tableName());
+    m_hisIdList.clear();
+    m_prePos = 0;
+    m_preHisNums = 0;
+    // The copy goes too, so nothing of it is the newest local entry any more.
+    m_lastHis = HisRecord();
+    MySqlite his(QString::fromLatin1(kHisFile));
+    if (his.openDb(3)) {
+        his.clearTable(tableName());
+        his.closeDb();
+    }
+    qCDebug(lcHisSync) << "clearHis";
+}
+
+void SelfDevHisAlmSync::saveHislog(const HisRecord *record)
+{
+    qCDebug(lcHisSync) << "saveHislog";
+    MySqlite tmp(QString::fromLatin1(kTmpFile));
+    if (!tmp.openDb(3))
+        return;
+    qCDebug(lcHisSync) << "time: " << record->date;
+    if (record->logPos == m_prePos) {
+        stage(tmp, *record);
+    } else {
+        int d = int(record->logPos) - int(m_prePos);
+        if (d < 0)
+            d += record->logNums;
+        if (m_preHisNums > record->logNums) {
+            clearHis(tmp); // the entry is dropped with the rest
+        } else if (d > 0) {
+            renumber(tmp, d);
+            if (!hasHisId(m_curHisId))
+                stage(tmp, *record);
+            m_prePos = record->logPos;
+            m_preHisNums = record->logNums;
+        }
+    }
+    tmp.closeDb();
+}
+
+void SelfDevHisAlmSync::copyTmpHisToLocal()
+{
+    qCDebug(lcHisSync) << "copyTmpHisToLocal: " << m_hisIdList.size();
+    if (m_hisIdList.isEmpty())
+        return;
+    const QString table = tableName();
+    MySqlite tmp(QString::fromLatin1(kTmpFile));
+    MySqlite his(QString::fromLatin1(kHisFile));
+    if (tmp.openDb(3) && his.openDb(3)) {
+        qCDebug(lcHisSync) << "hisTmpdb hisdb open ok";
+        QSqlQueryModel model;
+        bool ok = tmp.selectTable(table, QStringLiteral("order by hisId DESC"), {}, &model);
+        QList<QVariantList> rows;
+        HisRecord newest = m_lastHis;
+        if (ok) {
+            qCDebug(lcHisSync) << "fetch hisTmpdb: " << model.rowCount();
+            for (int r = 0; r < model.rowCount(); ++r) {
+                newest = recordFrom(model.record(r));
+                rows.append({QVariant(), newest.hisStrId, newest.sts, newest.modId, newest.level, newest.date});
+            }
+        }
+        model.clear();
+        // One transaction that deletes nothing: every row is appended, or none is.
+        if (ok && !rows.isEmpty())
+            ok = his.replaceLines(table, QStringLiteral("0 = 1"), {}, rows);
+        if (ok) {
+            m_lastHis = newest;
+            tmp.clearTable(table);
+            m_hisIdList.clear();
+            qCDebug(lcHisSync) << "copyTmpHisToLocal do ok";
+        } else {
+            // Kept as they are: the next sync step tries again.
+            qCWarning(lcHisSync) << "copyTmpHisToLocal append failed, entries kept for the next step";
+        }
+    }
+    tmp.closeDb();
+    his.closeDb();
+}

@@ -1,0 +1,87 @@
+#ifndef SELFDEVHISALMSYNC_H
+#define SELFDEVHISALMSYNC_H
+
+#include <QList>
+#include <QObject>
+#include <QtGlobal>
+
+class MyDataBase;
+class MySqlite;
+
+// One entry of a device's history-event log, as decoded from a function 0x66 reply.
+struct HisRecord {
+    quint16 hisStrId = 0; // event id, 0 to 236
+    quint8 sts = 0;
+    quint8 modId = 0;     // module id, 0 to 31
+    quint8 level = 0;
+    qint64 date = 0;      // seconds since 1970 of the entry's local time; 0 for an invalid date
+    quint16 logNums = 0;  // the device's log count when it answered
+    quint16 logPos = 0;   // the device's log position when it answered
+};
+
+// Keeps a copy of a UPS's history-event log in "data/hislog.db" (table dev<devIdx>). Entries
+// are fetched newest first through the device's hex pass-through parameter, one 0x66 request
+// at a time, staged in "data/tmphislog.db" and appended to the copy oldest first. The log
+// position and count variables tell new entries (all ids move up) and a cleared log.
+// The serial worker owns one per device that keeps such a log and drives it by step().
+class SelfDevHisAlmSync : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(SelfDevHisAlmSync)
+
+public:
+    enum Step {
+        eStepCheck = 0,
+        eStepGetHis = 1,
+        eStepWaitHis = 2,
+        eStepSync = 3
+    };
+
+    explicit SelfDevHisAlmSync(MyDataBase *image, QObject *parent = nullptr);
+
+    // addr: the slave address; posIdx and numsIdx: parameter indexes of vIds 10011 and 10012.
+    void setDevice(quint8 addr, quint16 devIdx, quint16 posIdx, quint16 numsIdx);
+    // Creates both tables when missing, empties the staging table and loads the copy's newest
+    // entry. Run once after setDevice, before the first step.
+    void init();
+    // One tick of the worker; the work runs on every third call.
+    void step();
+    // The same with the tick's time in ms since 1970.
+    void step(qint64 nowMs);
+
+private:
+    QString tableName() const;
+    void checkCounters(qint64 nowMs);
+    void requestNext();
+    void waitReply();
+    void syncStep();
+
+    void makeHisRequest(quint16 id);
+    bool parseHisReply(HisRecord *out);
+    int getHisRqstId() const;
+    void updataHisId(quint16 k);
+    bool hasHisId(quint16 id) const;
+    void addHisId(quint16 id);
+    void saveHislog(const HisRecord *record);
+    void copyTmpHisToLocal();
+    void stage(MySqlite &tmp, const HisRecord &record);
+    void renumber(MySqlite &tmp, int k);
+    void clearHis(MySqlite &tmp);
+
+    MyDataBase *m_image = nullptr;
+    qint64 m_lastTime = 0;
+    int m_step = eStepCheck;
+    quint32 m_waitCnt = 0;
+    quint32 m_tickCnt = 0;
+    quint16 m_prePos = 0;
+    quint16 m_preHisNums = 0;
+    quint16 m_curHisId = 0;
+    QList<quint16> m_hisIdList;
+    quint8 m_addr = 0;
+    quint16 m_devIdx = 0;
+    quint16 m_posIdx = 0;
+    quint16 m_numsIdx = 0;
+    HisRecord m_lastHis;
+};
+
+#endif // SELFDEVHISALMSYNC_H

@@ -1,0 +1,475 @@
+// The history-event log copy against a scripted device: the copier's requests go out through
+// the pass-through parameter as the serial worker sends them, and replies come back the same way.
+#include "ProCfgLoad.h"
+#include "mydatabase.h"
+#include "pollfixture.h"
+#include "polltask.h"
+#include "selfdevhisalmsync.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <memory>
+
+using namespace PollFixture;
+
+namespace {
+
+constexpr int kUps = 1; // device index: tables dev1
+constexpr quint8 kAddr = 1;
+
+struct Event {
+    quint16 id = 0;
+    quint8 mod = 0;
+    QByteArray date; // second, minute, 0x80 + hour, day, month, year - 2000, all BCD
+
+    bool operator==(const Event &o) const { return id == o.id && mod == o.mod && date == o.date; }
+};
+
+quint8 toBcd(int value)
+{
+    return quint8(((value / 10) << 4) | (value % 10));
+}
+
+qint64 expectedDate(const QByteArray &d)
+{
+    auto dec = [&d](int i) { return (quint8(d.at(i)) >> 4) * 10 + (quint8(d.at(i)) & 0xF); };
+    const QDateTime t(QDate(2000 + dec(5), dec(4), dec(3)), QTime(dec(2) - 80, dec(1), dec(0)), Qt::UTC);
+    return t.toSecsSinceEpoch();
+}
+
+void appendWord(QByteArray *out, quint16 w)
+{
+    out->append(char(w >> 8));
+    out->append(char(w & 0xFF));
+}
+
+void appendCrc(QByteArray *out)
+{
+    const quint16 crc = crc16(*out);
+    out->append(char(crc & 0xFF));
+    out->append(char(crc >> 8));
+}
+
+// A UPS history log: a ring of entries, id 1 the newest, with its position and count.
+struct FakeUps {
+    int ring = 200;
+    QList<Event> log;      // newest first
+    QList<Event> history;  // every event ever logged, oldest first
+    quint16 pos = 0;
+    QList<quint16> asked;
+    QList<QByteArray> scripted; // answers given instead of the right ones
+    int addAtRequest = -1;      // new events arrive just before answering this request
+    int serial = 0;
+
+    quint16 count() const { return quint16(log.size()); }
+
+    void add(int n, const QByteArray &date = QByteArray())
+    {
+        for (int i = 0; i < n; ++i, ++serial) {
+            Event e;
+            e.id = quint16((serial * 7 + 3) % 237);
+            e.mod = quint8(serial % 32);
+            e.date = date;
+            if (date.isEmpty()) {
+                e.date.append(char(toBcd(serial % 60)));
+                e.date.append(char(toBcd(serial / 60 % 60)));
+                e.date.append(QByteArray::fromHex("901506" "24")); // 10 o'clock, 2024-06-15
+            }
+            log.prepend(e);
+            history.append(e);
+            if (log.size() > ring)
+                log.removeLast();
+            pos = quint16(pos % ring + 1);
+        }
+    }
+
+    void clear()
+    {
+        log.clear();
+        pos = 0;
+    }
+
+    QByteArray reply(const Event &e, quint8 addr = kAddr) const
+    {
+        QByteArray r;
+        r.append(char(addr));
+        r.append(char(0x66));
+        r.append(char(0x0C));
+        appendWord(&r, quint16((e.id << 7) | e.mod));
+        r.append(e.date);
+        appendWord(&r, count());
+        appendWord(&r, pos);
+        appendCrc(&r);
+        return r;
+    }
+
+    // The answer on the line; empty for none.
+    QByteArray answer(const QByteArray &request)
+    {
+        QByteArray expected = request.left(6);
+        appendCrc(&expected);
+        if (request.size() != 8 || request != expected || quint8(request.at(0)) != kAddr
+            || quint8(request.at(1)) != 0x66 || request.mid(4, 2) != QByteArray("\x00\x06", 2))
+            return QByteArray();
+        const quint16 id = quint16((quint8(request.at(2)) << 8) | quint8(request.at(3)));
+        asked.append(id);
+        if (asked.size() == addAtRequest)
+            add(1);
+        if (!scripted.isEmpty())
+            return scripted.takeFirst();
+        return id >= 1 && id <= log.size() ? reply(log.at(id - 1)) : QByteArray();
+    }
+};
+
+struct CopyRow {
+    quint16 hisStrId = 0;
+    quint8 modId = 0;
+    qint64 date = 0;
+    int sts = -1;
+    int level = -1;
+};
+
+QList<CopyRow> readRows(const QString &file, const QString &order)
+{
+    QList<CopyRow> rows;
+    const QString name = QStringLiteral("test-read");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec("select hisStrId, modId, date, sts, level from dev1 order by " + order)) {
+                while (q.next())
+                    rows.append({quint16(q.value(0).toUInt()), quint8(q.value(1).toUInt()), q.value(2).toLongLong(),
+                                 q.value(3).toInt(), q.value(4).toInt()});
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
+void execOn(const QString &file, const QString &statement)
+{
+    const QString name = QStringLiteral("test-exec");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY2(q.exec(statement), qPrintable(statement));
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+QtMessageHandler g_previousHandler = nullptr;
+int g_appendFailures = 0;
+
+void watchMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains("append failed"))
+        ++g_appendFailures;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+} // namespace
+
+class TstHisSync : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void firstCopyThenNewEntries();
+    void newEntryBetweenFetches();
+    void wrapAtRingEnd();
+    void clearedLog();
+    void rejectedReplies_data();
+    void rejectedReplies();
+    void bcdDates_data();
+    void bcdDates();
+    void noDuplicatesAfterReconnect();
+    void appendFailsOnce();
+
+private:
+    void newCopier();
+    void tick();
+    void run(int ticks);
+    // The copy holds exactly these events, oldest first.
+    void verifyCopy(const QList<Event> &events);
+    int stagedRows() { return readRows("data/tmphislog.db", "hisId").size(); }
+
+    MyDataBase m_image;
+    FakeUps m_ups;
+    std::unique_ptr<SelfDevHisAlmSync> m_sync;
+    qint64 m_now = 1700000000000;
+    quint16 m_posIdx = 0;
+    quint16 m_numsIdx = 0;
+    bool m_dropTrigger = false;
+};
+
+void TstHisSync::initTestCase()
+{
+    QLoggingCategory::setFilterRules("main.hisSync.debug=false\nmain.sqlite.debug=false");
+    QList<Row> rows = engineRows("modbus");
+    rows << para(1000, 0, "100"); // the history copy is on
+    for (int vId = 10000; vId <= 10012; ++vId)
+        rows << para(vId);
+    writeProtoDb({{2, 30, rows}});
+}
+
+void TstHisSync::init()
+{
+    QFile::remove("data/hislog.db");
+    QFile::remove("data/tmphislog.db");
+    QVERIFY(loadImage(m_image, {device(2, 30, kAddr)}));
+    QVERIFY(m_image.devData(kUps)->hisSync);
+    const quint8 cfgIndex = quint8(m_image.devData(kUps)->cfgIndex);
+    m_posIdx = quint16(ProCfgLoad::getParaIndex(cfgIndex, 10011));
+    m_numsIdx = quint16(ProCfgLoad::getParaIndex(cfgIndex, 10012));
+    QVERIFY(m_posIdx > 0 && m_numsIdx > 0);
+    m_ups = FakeUps();
+    m_dropTrigger = false;
+}
+
+void TstHisSync::cleanup()
+{
+    m_sync.reset();
+}
+
+void TstHisSync::newCopier()
+{
+    m_sync = std::make_unique<SelfDevHisAlmSync>(&m_image);
+    m_sync->setDevice(kAddr, kUps, m_posIdx, m_numsIdx);
+    m_sync->init();
+}
+
+// One 50 ms tick of the worker: the copier's step, the counters as polled, and the
+// pass-through request sent and answered.
+void TstHisSync::tick()
+{
+    m_now += 50;
+    m_sync->step(m_now);
+    m_image.setVal(kUps, m_posIdx, m_ups.pos, m_ups.pos, MyDataBase::eSrcDevice);
+    m_image.setVal(kUps, m_numsIdx, m_ups.count(), m_ups.count(), MyDataBase::eSrcDevice);
+    QList<PollTaskStruct *> active;
+    buildNextRequest(m_image, kUps, &active);
+    for (const PollTaskStruct *task : qAsConst(active)) {
+        if (task->kind != PollTaskStruct::eKindTrans)
+            continue;
+        const QByteArray reply = m_ups.answer(task->frame);
+        if (!reply.isEmpty())
+            parseRecvFrame(m_image, *task, reply);
+    }
+    qDeleteAll(active);
+    if (m_dropTrigger && g_appendFailures > 0) {
+        execOn("data/hislog.db", "drop trigger refuse");
+        m_dropTrigger = false;
+    }
+}
+
+void TstHisSync::run(int ticks)
+{
+    for (int i = 0; i < ticks; ++i)
+        tick();
+}
+
+void TstHisSync::verifyCopy(const QList<Event> &events)
+{
+    const QList<CopyRow> rows = readRows("data/hislog.db", "id");
+    QCOMPARE(rows.size(), events.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows.at(i).hisStrId, events.at(i).id);
+        QCOMPARE(rows.at(i).modId, events.at(i).mod);
+        QCOMPARE(rows.at(i).date, expectedDate(events.at(i).date));
+        QCOMPARE(rows.at(i).sts, 0);
+        QCOMPARE(rows.at(i).level, 0);
+    }
+}
+
+void TstHisSync::firstCopyThenNewEntries()
+{
+    m_ups.add(5);
+    newCopier();
+    run(300);
+    QCOMPARE(m_ups.asked, (QList<quint16>{1, 2, 3, 4, 5}));
+    verifyCopy(m_ups.history);
+    QCOMPARE(stagedRows(), 0);
+
+    m_ups.add(2);
+    m_ups.asked.clear();
+    run(300);
+    QCOMPARE(m_ups.asked, (QList<quint16>{1, 2, 3})); // 3 is the newest entry already copied
+    verifyCopy(m_ups.history);
+}
+
+void TstHisSync::newEntryBetweenFetches()
+{
+    m_ups.add(5);
+    m_ups.addAtRequest = 2; // staged id 1 becomes id 2
+    newCopier();
+    run(400);
+    verifyCopy(m_ups.history);
+    QCOMPARE(m_ups.history.size(), 6);
+}
+
+void TstHisSync::wrapAtRingEnd()
+{
+    m_ups.ring = 10;
+    m_ups.add(10);
+    newCopier();
+    run(400);
+    verifyCopy(m_ups.history);
+
+    m_ups.add(2); // position 2 after 10, count 10
+    QCOMPARE(m_ups.pos, quint16(2));
+    m_ups.asked.clear();
+    run(300);
+    QCOMPARE(m_ups.asked, (QList<quint16>{1, 2, 3}));
+    verifyCopy(m_ups.history);
+}
+
+void TstHisSync::clearedLog()
+{
+    m_ups.add(3);
+    newCopier();
+    run(300);
+    verifyCopy(m_ups.history);
+
+    m_ups.clear();
+    run(100);
+    verifyCopy({});
+
+    m_ups.add(2);
+    run(300);
+    verifyCopy(m_ups.history.mid(3));
+}
+
+void TstHisSync::rejectedReplies_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("accepted");
+    for (const char *kind : {"16 bytes", "18 bytes", "wrong address", "wrong crc", "wrong function",
+                             "wrong byte count", "event id 237"})
+        QTest::newRow(kind) << QString(kind) << false;
+    QTest::newRow("event id 236") << QString("event id 236") << true;
+}
+
+void TstHisSync::rejectedReplies()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, accepted);
+    m_ups.add(1);
+    Event e = m_ups.log.first();
+    QByteArray bad = m_ups.reply(e);
+    if (kind == "16 bytes") {
+        bad.chop(1);
+    } else if (kind == "18 bytes") {
+        bad.append('\0');
+    } else if (kind == "wrong address") {
+        bad = m_ups.reply(e, 2);
+    } else if (kind == "wrong crc") {
+        bad[16] = char(bad.at(16) ^ 0x40);
+    } else if (kind == "wrong function" || kind == "wrong byte count") {
+        bad.chop(2);
+        bad[kind == "wrong function" ? 1 : 2] = char(bad.at(kind == "wrong function" ? 1 : 2) + 1);
+        appendCrc(&bad);
+    } else {
+        e.id = kind == "event id 237" ? 237 : 236;
+        bad = m_ups.reply(e);
+    }
+    m_ups.scripted = {bad};
+    newCopier();
+    run(400);
+    if (accepted) {
+        QCOMPARE(m_ups.asked, QList<quint16>{1});
+        verifyCopy({e});
+    } else {
+        QCOMPARE(m_ups.asked, (QList<quint16>{1, 1})); // asked again after the wait
+        verifyCopy(m_ups.history);
+    }
+}
+
+void TstHisSync::bcdDates_data()
+{
+    QTest::addColumn<QByteArray>("date"); // second, minute, hour, day, month, year
+    QTest::addColumn<qint64>("expected");
+    auto utc = [](int y, int mo, int d, int h, int mi, int s) {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC).toSecsSinceEpoch();
+    };
+    QTest::newRow("2024-06-15 13:30:45") << QByteArray::fromHex("453093150624") << utc(2024, 6, 15, 13, 30, 45);
+    QTest::newRow("hour byte 0x80 is midnight") << QByteArray::fromHex("000080010100") << utc(2000, 1, 1, 0, 0, 0);
+    QTest::newRow("2099-12-31 23:59:59") << QByteArray::fromHex("5959a3311299") << utc(2099, 12, 31, 23, 59, 59);
+    QTest::newRow("hour without its top bit") << QByteArray::fromHex("000013150624") << qint64(0);
+    QTest::newRow("hour 24") << QByteArray::fromHex("0000a4150624") << qint64(0);
+    QTest::newRow("month 13") << QByteArray::fromHex("000093151324") << qint64(0);
+    QTest::newRow("digit above 9") << QByteArray::fromHex("005a93150624") << qint64(0);
+    QTest::newRow("February 30") << QByteArray::fromHex("000080300224") << qint64(0);
+}
+
+void TstHisSync::bcdDates()
+{
+    QFETCH(QByteArray, date);
+    QFETCH(qint64, expected);
+    m_ups.add(1, date);
+    newCopier();
+    run(300);
+    const QList<CopyRow> rows = readRows("data/hislog.db", "id");
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.at(0).date, expected);
+}
+
+void TstHisSync::noDuplicatesAfterReconnect()
+{
+    m_ups.add(5);
+    newCopier();
+    while (m_ups.asked.size() < 4)
+        tick();
+    QVERIFY(stagedRows() >= 2);
+
+    newCopier(); // disconnect and connect again
+    QCOMPARE(stagedRows(), 0);
+    m_ups.asked.clear();
+    run(300);
+    QCOMPARE(m_ups.asked, (QList<quint16>{1, 2, 3, 4, 5}));
+    verifyCopy(m_ups.history);
+
+    m_ups.add(2);
+    newCopier(); // the newest copied entry comes from the copy itself
+    m_ups.asked.clear();
+    run(300);
+    QCOMPARE(m_ups.asked, (QList<quint16>{1, 2, 3}));
+    verifyCopy(m_ups.history);
+}
+
+void TstHisSync::appendFailsOnce()
+{
+    m_ups.add(3);
+    newCopier();
+    execOn("data/hislog.db", "create trigger refuse before insert on dev1 begin select raise(abort, 'refused'); end");
+    g_appendFailures = 0;
+    m_dropTrigger = true;
+    g_previousHandler = qInstallMessageHandler(watchMessages);
+    run(300);
+    qInstallMessageHandler(g_previousHandler);
+    QCOMPARE(g_appendFailures, 1);
+    verifyCopy(m_ups.history);
+    QCOMPARE(stagedRows(), 0);
+
+    // The newest entry was kept through the failure: the next run stops at it.
+    m_ups.add(1);
+    m_ups.asked.clear();
+    run(300);
+    QCOMPARE(m_ups.asked, (QList<quint16>{1, 2}));
+    verifyCopy(m_ups.history);
+}
+
+QTEST_GUILESS_MAIN(TstHisSync)
+#include "tst_hissync.moc"
