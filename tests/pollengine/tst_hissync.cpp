@@ -322,13 +322,13 @@ void TstHisSync::newEntryBetweenFetches()
 
 void TstHisSync::wrapAtRingEnd()
 {
-    m_ups.ring = 10;
-    m_ups.add(10);
+    m_ups.ring = 200;
+    m_ups.add(200);
     newCopier();
-    run(400);
+    run(1400);
     verifyCopy(m_ups.history);
 
-    m_ups.add(2); // position 2 after 10, count 10
+    m_ups.add(2); // position 2 after 200, count 200
     QCOMPARE(m_ups.pos, quint16(2));
     m_ups.asked.clear();
     run(300);

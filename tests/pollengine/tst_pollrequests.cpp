@@ -336,6 +336,10 @@ void TstPollRequests::queuedFrameStaysPending()
 
 void TstPollRequests::passThrough()
 {
+    // The check bytes of this test match the vectors given for the line.
+    QCOMPARE(rtu("01 03 0000 0001"), QByteArray::fromHex("010300000001840a"));
+    QCOMPARE(rtu("01 03 02 0005"), QByteArray::fromHex("01030200057847"));
+
     QVERIFY(m_image.setVal(DevPoll, PollWrite, 7, 0, MyDataBase::eSrcRequest));
     QVERIFY(m_image.setStrVal(DevPoll, MyDataBase::kIndexTrans, "01 03 00 00 00 01 84 0a", MyDataBase::eSrcRequest));
     QList<PollTaskStruct *> active;
