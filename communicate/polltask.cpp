@@ -101,12 +101,12 @@ quint8 endCharOf(const DevInfoStruct &info)
     return info.mode == 1 ? kAsciiEndChar : 0;
 }
 
-bool buildFrame(const DevInfoStruct &info, int func, quint16 start, quint16 quantity, quint16 value,
+bool buildFrame(quint8 addr, int mode, int func, quint16 start, quint16 quantity, quint16 value,
                 const QByteArray &data, QByteArray *frame)
 {
     ModbusFrameStruct f;
-    f.addr = info.addr;
-    f.mode = info.mode;
+    f.addr = addr;
+    f.mode = mode;
     f.func = func;
     f.start = start;
     f.quantity = quantity;
@@ -208,7 +208,7 @@ WriteFrame buildWriteFrame(const DevInfoStruct &info, const ParaCfgStruct &para,
         const WriteFrame result = singleWriteValue(para, val, written);
         if (result != WriteFrame::Built)
             return result;
-        if (!buildFrame(info, w, para.wAddr, 1, *written, QByteArray(), frame))
+        if (!buildFrame(info.addr, info.mode, w, para.wAddr, 1, *written, QByteArray(), frame))
             return refuse(para, "frame not built");
         return WriteFrame::Built;
     }
@@ -223,7 +223,7 @@ WriteFrame buildWriteFrame(const DevInfoStruct &info, const ParaCfgStruct &para,
         return refuse(para, "value cannot be encoded");
     QByteArray area(2 * quantity, '\0');
     area.replace(0, qMin(bytes.size(), area.size()), bytes.left(area.size()));
-    if (!buildFrame(info, w, para.wAddr, quint16(quantity), 0, area, frame))
+    if (!buildFrame(info.addr, info.mode, w, para.wAddr, quint16(quantity), 0, area, frame))
         return refuse(para, "frame not built");
     return WriteFrame::Built;
 }
@@ -235,7 +235,7 @@ void queueReadBack(const DevInfoStruct &info, quint16 devIdx, int index, const P
     const int quantity = qMax(1, readSize(func, para.bytes));
     const int cap = readCap(func);
     QByteArray frame;
-    if ((cap > 0 && quantity > cap) || !buildFrame(info, func, para.rAddr, quint16(quantity), 0, QByteArray(), &frame)) {
+    if ((cap > 0 && quantity > cap) || !buildFrame(info.addr, info.mode, func, para.rAddr, quint16(quantity), 0, QByteArray(), &frame)) {
         qWarning() << "read-back of vId" << para.vId << "not sent: more than one request may carry";
         return;
     }
@@ -365,9 +365,6 @@ void modbusBuildPollTasks(quint8 addr, int mode, const ProCfgStruct *cfg, QList<
         return a.func != b.func ? a.func < b.func : a.addr < b.addr;
     });
 
-    DevInfoStruct info;
-    info.addr = addr;
-    info.mode = quint8(mode);
     const int maxRegs = engineValue(*cfg, 1);
     const int maxGap = engineValue(*cfg, 2);
     int k = 0;
@@ -398,7 +395,7 @@ void modbusBuildPollTasks(quint8 addr, int mode, const ProCfgStruct *cfg, QList<
             block.paraIdx.append(e.index);
             block.offsets.append(offsetIn(e.func, e.addr - start));
         }
-        buildFrame(info, first.func, quint16(start), quint16(count), 0, QByteArray(), &block.frame);
+        buildFrame(addr, mode, first.func, quint16(start), quint16(count), 0, QByteArray(), &block.frame);
         out->append(block);
     }
 }
