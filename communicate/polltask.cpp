@@ -235,7 +235,8 @@ void queueReadBack(const DevInfoStruct &info, quint16 devIdx, int index, const P
     const int quantity = qMax(1, readSize(func, para.bytes));
     const int cap = readCap(func);
     QByteArray frame;
-    if ((cap > 0 && quantity > cap) || !buildFrame(info.addr, info.mode, func, para.rAddr, quint16(quantity), 0, QByteArray(), &frame)) {
+    if ((cap > 0 && quantity > cap)
+        || !buildFrame(info.addr, info.mode, func, para.rAddr, quint16(quantity), 0, QByteArray(), &frame)) {
         qWarning() << "read-back of vId" << para.vId << "not sent: more than one request may carry";
         return;
     }
