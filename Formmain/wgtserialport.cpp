@@ -127,6 +127,8 @@ void wgtSerialPort::initUi()
         m_baudMap.insert(i, bauds[i]);
         ui->comboxBaud->addItem(QString::number(bauds[i]));
     }
+    // The list shows the rate a connect writes until the device file says otherwise.
+    ui->comboxBaud->setCurrentIndex(ui->comboxBaud->findText(QString::number(baud)));
     ui->comboxModbusType->addItems({QStringLiteral("RTU"), QStringLiteral("ASCII")});
     ui->comboxDevType->addItems({QStringLiteral("TL(1-3kVA)"), QStringLiteral("TL(6-10kVA)")});
 
@@ -184,6 +186,10 @@ void wgtSerialPort::updatePortList()
     const QSignalBlocker blocker(ui->comboxSerialPortNum);
     ui->comboxSerialPortNum->clear();
     ui->comboxSerialPortNum->addItems(names);
+    // The list shows the port a connect would take: the chosen one when it is still there.
+    const int kept = names.indexOf(QStringLiteral("COM%1").arg(com));
+    m_portIndex = kept >= 0 ? kept : 0;
+    ui->comboxSerialPortNum->setCurrentIndex(m_portIndex);
 }
 
 void wgtSerialPort::comboxSerialPortTypeChanged(int index)

@@ -30,6 +30,7 @@ private slots:
     void deviceFileIsReadBackOnShow();
     void deviceFileOfAnotherTypeIgnored();
     void languageChangeKeepsOnePortType();
+    void shownItemsAreWhatConnectWrites();
 
 private:
     // Presses connect and answers every message box with OK; the texts of the boxes seen.
@@ -50,6 +51,7 @@ void TstConnectionBar::initTestCase()
     m_comDir = QCoreApplication::applicationDirPath() + QStringLiteral("/dev");
     QDir().mkpath(m_comDir);
     QFile::remove(m_comDir + QStringLiteral("/COM7"));
+    QFile::remove(m_comDir + QStringLiteral("/COM3"));
     QVERIFY(QFile::link(QStringLiteral("/dev/null"), m_comDir + QStringLiteral("/COM7")));
     qputenv("UPS_COM_DIR", m_comDir.toLocal8Bit());
 
@@ -232,6 +234,25 @@ void TstConnectionBar::languageChangeKeepsOnePortType()
     m_language.prefix = QStringLiteral("en:");
     QCoreApplication::postEvent(bar(), new QEvent(QEvent::Type(eEventLanguage)));
     QCoreApplication::processEvents();
+}
+
+void TstConnectionBar::shownItemsAreWhatConnectWrites()
+{
+    QCOMPARE(ports()->currentText(), QStringLiteral("COM7"));
+    ports()->setCurrentIndex(0);
+
+    // A port appears in front of the chosen one: the list still shows the chosen one.
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), m_comDir + QStringLiteral("/COM3")));
+    reshow();
+    QCOMPARE(ports()->itemText(0), QStringLiteral("COM3"));
+    QCOMPARE(ports()->currentText(), QStringLiteral("COM7"));
+    address()->setText(QStringLiteral("5"));
+    pressConnect();
+    QCOMPARE(firstDevice().value("com").toInt(), 7);
+
+    QFile::remove(m_comDir + QStringLiteral("/COM3"));
+    reshow();
+    QCOMPARE(ports()->currentText(), QStringLiteral("COM7"));
 }
 
 QTEST_MAIN(TstConnectionBar)

@@ -1,4 +1,7 @@
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -75,6 +78,7 @@ private slots:
     void logoutAsksFirst_data();
     void logoutAsksFirst();
     void loginButtonOpensTheDialog();
+    void aboutBoxShowsTheVersion();
 
     void faultClearTile_data();
     void faultClearTile();
@@ -141,6 +145,9 @@ void TstWindow::comesUpWithoutPlugins()
     QCOMPARE(m_main->m_serialPort->size(), QSize(1200, 100));
     QVERIFY(!m_main->m_timer->isActive());
     QVERIFY(!m_main->m_serialPort->isConnected());
+    // With no device file yet the list shows the rate a connect writes.
+    QCOMPARE(m_main->m_serialPort->findChild<QComboBox *>(QStringLiteral("comboxBaud"))->currentText(),
+             QStringLiteral("9600"));
 
     // Every word is empty, nothing crashed on the way.
     QCOMPARE(m_main->m_serialPort->findChild<QPushButton *>(QStringLiteral("btnSumit"))->text(), QString());
@@ -371,6 +378,22 @@ void TstWindow::loginButtonOpensTheDialog()
     QCOMPARE(dialogs, 1);
     QCOMPARE(m_main->m_user.auth, 1);
     QVERIFY(!m_main->findChild<LoginUI *>());   // destroyed after its run
+}
+
+void TstWindow::aboutBoxShowsTheVersion()
+{
+    QString text;
+    QTimer::singleShot(50, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        text = box->text();
+        box->accept();
+    });
+    const int beeps = Buzzer::instance()->beepCount();
+    m_main->m_titleBarExt->findChild<QPushButton *>(QStringLiteral("btnHelp"))->click();
+    QCOMPARE(text, QStringLiteral("Orvane version 2.0.0.3"));
+    QCOMPARE(Buzzer::instance()->beepCount(), beeps);
 }
 
 void TstWindow::faultClearTile_data()
