@@ -255,6 +255,8 @@ void FormMain::updateWelcome()
 
 void FormMain::sendVoiceCmd(int mute)
 {
+    if (!m_communicate)
+        return;
     RequestRecord record;
     record.type = 2;
     record.devType = 2;

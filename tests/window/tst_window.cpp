@@ -92,12 +92,14 @@ private:
     FormMain *m_main = nullptr;
     FakeLanguage m_language;
     FakeCommunicate m_communicate;
+    CommunicateInterface *m_ownCommunicate = nullptr;
 };
 
 void TstWindow::initTestCase()
 {
     WgtMsgBox_H::setSelfCloseInterval(kSelfCloseMs);
     m_main = new FormMain;
+    m_ownCommunicate = m_main->m_communicate;
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
 }
@@ -110,6 +112,7 @@ void TstWindow::cleanupTestCase()
 void TstWindow::init()
 {
     m_main->m_language = nullptr;
+    m_main->m_communicate = m_ownCommunicate;
     m_communicate = FakeCommunicate();
     loggedOut();
 }
@@ -264,7 +267,6 @@ void TstWindow::muteButtonTogglesAndWrites()
         QCOMPARE(w.value, i == 0 ? QStringLiteral("1") : QStringLiteral("0"));
     }
     QVERIFY(m_communicate.writes.at(0).frameId != m_communicate.writes.at(1).frameId);
-    m_main->m_communicate = nullptr;
 }
 
 void TstWindow::deviceMuteStateOnlyShown_data()
@@ -283,7 +285,6 @@ void TstWindow::deviceMuteStateOnlyShown()
     QFETCH(QString, reply);
     QFETCH(bool, answered);
     QFETCH(QString, icon);
-    CommunicateInterface *own = m_main->m_communicate;
     m_main->m_communicate = &m_communicate;
     m_main->m_titleBarExt->setVoiceIcon(QStringLiteral(":/image/voice"));
     m_communicate.readValue = reply;
@@ -295,7 +296,6 @@ void TstWindow::deviceMuteStateOnlyShown()
     QCOMPARE(m_communicate.reads.first().readBit, 2);
     QCOMPARE(m_main->m_titleBarExt->voiceIcon(), icon);
     QVERIFY(m_communicate.writes.isEmpty());
-    m_main->m_communicate = own;
 }
 
 void TstWindow::languageFlags()
@@ -443,7 +443,6 @@ void TstWindow::faultClearTile()
             QCOMPARE(w.value, QStringLiteral("255"));
         }
     }
-    m_main->m_communicate = nullptr;
 }
 
 void TstWindow::tileFreshFrameIdEveryPress()
@@ -456,7 +455,6 @@ void TstWindow::tileFreshFrameIdEveryPress()
     tile->click();
     QCOMPARE(m_communicate.writes.size(), 2);
     QVERIFY(m_communicate.writes.at(0).frameId != m_communicate.writes.at(1).frameId);
-    m_main->m_communicate = nullptr;
 }
 
 void TstWindow::tileRelabelsOnLanguageEvent()
