@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -56,9 +57,13 @@ bool Tool::fileCreateFromRes(const QString &path, QIODevice::OpenModeFlag mode, 
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
         return false;
-    QFile target(path);
-    if (!target.open(mode | QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written beside the target and swapped in, so a failed write leaves the old file whole.
+    QSaveFile target(path);
+    if (!target.open(mode | QIODevice::WriteOnly))
         return false;
-    const bool written = target.write(content) == content.size();
-    return target.flush() && written;
+    if (target.write(content) != content.size()) {
+        target.cancelWriting();
+        return false;
+    }
+    return target.commit();
 }
