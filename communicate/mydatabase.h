@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUdpSocket>
 
+#include "cthreadctl.h"
 #include "devicerecords.h"
 
 struct ProCfgStruct;
@@ -80,6 +81,15 @@ public:
     // Empties the device list and the value tables (their records are freed).
     void clearDevList();
 
+    // Connect and disconnect of the device side (GUI thread). init builds and checks the
+    // device list and starts the worker, the recorder and the 100 ms task; on any failure it
+    // leaves the lists empty, starts nothing and returns false. stop may be called at any
+    // time, also twice; it must not be called with the image's lock held.
+    bool init();
+    void stop(const QString &portName);
+    void startTask100ms();
+    const CThreadCtl &threadCtl() const { return m_threadCtl; }
+
     // The state task's pass over all devices, and its parts.
     void updateDevState();
     void updateAlarmJson();
@@ -120,6 +130,9 @@ private:
     QTimer *m_timer100ms = nullptr;
     // The worker control CThreadCtl joins here with the serial worker.
     mutable QRecursiveMutex m_mutex;
+    // Last, so it is destroyed first: a worker still running is stopped while the lock and
+    // the lists it reaches still exist.
+    CThreadCtl m_threadCtl{this};
 };
 
 // The program-wide device image.

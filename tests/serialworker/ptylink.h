@@ -20,6 +20,7 @@ public:
     // What the other side sent so far (non-blocking).
     QByteArray readAvailable();
     QString linkPath() const { return m_link; }
+    int masterFd() const { return m_master; }
 
 private:
     int m_master = -1;

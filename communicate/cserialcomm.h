@@ -1,0 +1,105 @@
+#ifndef CSERIALCOMM_H
+#define CSERIALCOMM_H
+
+#include "polltask.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+class MyDataBase;
+class MySerialPort;
+class QTimer;
+class SelfDevHisAlmSync;
+
+// The serial engine: the only code that talks to the device line. It lives in the worker
+// thread; a 50 ms tick opens the port, lets each attached device queue its writes and its
+// history request, picks the next request (writes before polls), sends it, waits for the reply
+// and resends or gives up, keeping each device's link counter. One request is outstanding at a
+// time. Every access to the device image holds the image's lock and checks the device index.
+class CSerialComm : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(CSerialComm)
+
+public:
+    enum State {
+        eClosed = 0,
+        ePick = 1,
+        eSend = 2,
+        eWait = 3
+    };
+
+    static constexpr int kTickMs = 50;
+    static constexpr int kWaitTicks = 41;      // counted after a send before a resend or give-up
+    static constexpr int kGapMs = 100;         // silence that ends a reply without end character
+    static constexpr int kReopenMs = 3000;     // between two attempts to open the port
+    static constexpr int kQuietAfterGiveUpMs = 100;
+    static constexpr int kQuietWaitMaxMs = 2000;
+    static constexpr quint16 kLinkAnswered = 30;
+
+    explicit CSerialComm(MyDataBase *image, QObject *parent = nullptr);
+    ~CSerialComm() override;
+
+    // GUI thread, before the worker thread starts.
+    void addDevice(quint16 devIdx);
+    bool hasDevices() const { return !m_devIdxList.isEmpty(); }
+
+    // Worker thread.
+    bool openPort();
+    void closePort(const QString &name);
+    void setDevBaud(quint16 devIdx);
+    bool isTaskDue(PollTaskStruct *task);
+    // Reopens the port in place; kept with the engine, the tick reopens by itself.
+    bool reinitSerial();
+    // Ends the engine's work before its thread stops: timers, port.
+    void halt(const QString &portName);
+
+    int state() const { return m_state; }
+
+    QString m_portName; // "COM<n>", resolved by the port naming layer at every open
+    uint m_portNo = 0;
+
+public slots:
+    void start(uint port);
+
+private slots:
+    void taskSchedule();
+    void onRxData();
+    void receiveEnd();
+    void onPortError(QSerialPort::SerialPortError error);
+
+private:
+    void ensurePort();
+    void tryOpen();
+    void pickTask();
+    void sendTask();
+    void giveUp();
+    bool quietBeforeSend() const;
+    void advanceSlowRotation();
+    // Lowers a device's link counter by one, not below 0.
+    void lowerLink(quint16 devIdx);
+
+    MyDataBase *m_image;
+    QList<PollTaskStruct *> m_writeTasks;
+    QList<PollTaskStruct *> m_pollTasks;
+    MySerialPort *m_serial = nullptr;
+    QList<quint16> m_devIdxList;
+    PollTaskStruct m_curTask;
+    bool m_hasTask = false;   // a task was picked since the port opened
+    int m_state = eClosed;
+    quint16 m_pollPos = 0;
+    quint16 m_slowPos = 0;
+    QTimer *m_tickTimer = nullptr;
+    QTimer *m_reopenTimer = nullptr;
+    quint16 m_waitTicks = 0;
+    quint16 m_retries = 0;
+    QList<SelfDevHisAlmSync *> m_hisSyncs;
+    int m_disConnectTm = 0;
+    QElapsedTimer m_lastRx;   // since the last received chunk
+    QElapsedTimer m_giveUp;   // since the last give-up, until the next send
+};
+
+#endif // CSERIALCOMM_H

@@ -1,0 +1,361 @@
+#include "enginefixture.h"
+
+#include "RecordDb.h"
+#include "mydatabase.h"
+
+#include <QElapsedTimer>
+#include <QMutexLocker>
+#include <QTimer>
+#include <QtTest>
+
+using namespace EngineFixture;
+
+namespace {
+
+constexpr int kCom = 9;
+constexpr quint16 kUps = 1;        // device index of the UPS
+constexpr int kInspect = 12;       // read mark of the test: keeps nothing polled
+
+quint16 onlineCount()
+{
+    QMutexLocker locker(g_dataBase.mutex());
+    const DevDataStruct *table = g_dataBase.devData(kUps);
+    return table ? table->onlineCount : 0xFFFF;
+}
+
+void setOnlineCount(quint16 count)
+{
+    QMutexLocker locker(g_dataBase.mutex());
+    if (DevDataStruct *table = g_dataBase.devData(kUps))
+        table->onlineCount = count;
+}
+
+double value(int index)
+{
+    double v = -1;
+    g_dataBase.getVal(kUps, static_cast<quint16>(index), &v, kInspect);
+    return v;
+}
+
+// A page reading the value: its read mark keeps the value polled until the device sends it.
+void readAsPage(int index)
+{
+    double v = 0;
+    g_dataBase.getVal(kUps, static_cast<quint16>(index), &v, 0);
+}
+
+bool queueWrite(int index, double v)
+{
+    return g_dataBase.setVal(kUps, static_cast<quint16>(index), v, 0, MyDataBase::eSrcRequest);
+}
+
+} // namespace
+
+class TestSerialEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void writesFirstThenPollsByPeriodAndReads();
+    void silentDeviceGivesUpAndRaisesTheAlarm();
+    void chunkedReplyEndsAfterTheSilence();
+    void lateReplyChangesNoValue();
+    void receptionWithoutRequestIsDropped();
+    void vanishedPortRaisesTheAlarmAndReopens();
+    void failedInitLeavesNothingRunning_data();
+    void failedInitLeavesNothingRunning();
+    void connectAgainKeepsOneWorkerAndOneLocalTask();
+    void stopWhileAReplyIsPending();
+
+private:
+    // Connects with the fake device answering and waits for the first answered poll.
+    void connectDevice();
+
+    FakeDevice *m_dev = nullptr;
+};
+
+void TestSerialEngine::initTestCase()
+{
+    prepareFolders();
+    QVERIFY(openRecordDb());
+    // Safe before any init.
+    g_dataBase.stop(QStringLiteral("COM9"));
+}
+
+void TestSerialEngine::init()
+{
+    writeDevFile(kModel, kCom);
+    m_dev = new FakeDevice(this);
+    QVERIFY(m_dev->open(kCom));
+}
+
+void TestSerialEngine::cleanup()
+{
+    g_dataBase.stop(QStringLiteral("COM9"));
+    delete m_dev;
+    m_dev = nullptr;
+}
+
+void TestSerialEngine::cleanupTestCase()
+{
+    g_dataBase.stop(QString());
+    closeRecordDb();
+}
+
+void TestSerialEngine::connectDevice()
+{
+    QVERIFY(g_dataBase.init());
+    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll()) > 0, 2000);
+    QTRY_COMPARE(onlineCount(), quint16(30));
+}
+
+void TestSerialEngine::writesFirstThenPollsByPeriodAndReads()
+{
+    m_dev->setRegister(10, 1234);
+    connectDevice();
+    const qint64 begin = m_dev->now();
+    QTest::qWait(1500);
+
+    // Status points always, a slow block when the rotation forces it and its period ran out,
+    // measured values only while something reads them.
+    QVERIFY2(m_dev->count(statusPoll(), begin) >= 5, qPrintable(QString::number(m_dev->count(statusPoll(), begin))));
+    // Its countdown runs only in ticks that pick: the period plus the time of other requests.
+    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(slowPoll()) >= 2, 4000);
+    const QList<qint64> slow = m_dev->times(slowPoll());
+    for (int k = 1; k < slow.size(); ++k)
+        QVERIFY2(slow.at(k) - slow.at(k - 1) >= 600, qPrintable(QString::number(slow.at(k) - slow.at(k - 1))));
+    QCOMPARE(m_dev->count(markedPoll()), 0);
+    QCOMPARE(m_dev->count(neverPoll()), 0);
+
+    // While a status reply is held back, a page reads the value and sets the setting.
+    m_dev->planNext(statusPoll(), FakeDevice::Plan{0, 1, 0, true});
+    QTRY_VERIFY(m_dev->hasHeld());
+    readAsPage(iMarked);
+    QVERIFY(queueWrite(iSetting, 55));
+    QTest::qWait(150);
+    const qint64 released = m_dev->now();
+    m_dev->release();
+    QTRY_VERIFY(m_dev->framesSince(released).size() >= 2);
+    const QList<QByteArray> next = m_dev->framesSince(released);
+    QCOMPARE(next.at(0), settingWrite(55));
+    QCOMPARE(next.at(1), markedPoll());
+    QTRY_COMPARE(value(iMarked), 1234.0);
+    QCOMPARE(m_dev->reg(30), quint16(55));
+
+    // Delivered, the value is no longer read: no more polls of it.
+    QTest::qWait(500);
+    QCOMPARE(m_dev->count(markedPoll()), 1);
+    QCOMPARE(m_dev->count(settingWrite(55)), 1);
+    QCOMPARE(m_dev->count(neverPoll()), 0);
+}
+
+void TestSerialEngine::silentDeviceGivesUpAndRaisesTheAlarm()
+{
+    connectDevice();
+    QCOMPARE(value(iComm), 1.0);
+    setOnlineCount(1);
+    m_dev->setSilent(true);
+    const qint64 since = m_dev->now();
+    QVERIFY(queueWrite(iSetting, 77));
+
+    // A write is sent once and resent three times, 42 ticks apart, then dropped.
+    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(settingWrite(77), since) == 4, 10000);
+    const QList<qint64> sent = m_dev->times(settingWrite(77), since);
+    for (int k = 1; k < sent.size(); ++k) {
+        const qint64 gap = sent.at(k) - sent.at(k - 1);
+        QVERIFY2(gap >= 2050 && gap <= 2400, qPrintable(QString::number(gap)));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(0), 3000);
+    QTRY_COMPARE(value(iComm), 2.0);
+    double listed = 0;
+    g_dataBase.getVal(0, MyDataBase::eLocalAlarmCount3, &listed, kInspect);
+    QCOMPARE(listed, 1.0);
+
+    // After the give-up the line stays quiet for a moment, then polls go on; the write is gone.
+    QTRY_VERIFY(m_dev->framesSince(sent.last() + 1).size() >= 1);
+    const qint64 afterGiveUp = m_dev->times(statusPoll(), sent.last() + 1).value(0, -1);
+    QVERIFY(afterGiveUp - sent.last() >= 2100 + 100 - 10);
+
+    // One answer brings the counter back to 30 and clears the alarm.
+    m_dev->setSilent(false);
+    QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(30), 3000);
+    QTRY_COMPARE(value(iComm), 1.0);
+    QCOMPARE(m_dev->count(settingWrite(77)), 4);
+}
+
+void TestSerialEngine::chunkedReplyEndsAfterTheSilence()
+{
+    connectDevice();
+    m_dev->setRegister(10, 500);
+    m_dev->planNext(markedPoll(), FakeDevice::Plan{0, 3, 40, false});
+    readAsPage(iMarked);
+    QTRY_COMPARE(value(iMarked), 500.0);
+
+    const qint64 asked = m_dev->times(markedPoll()).value(0);
+    const qint64 lastChunk = m_dev->replyEnd(markedPoll());
+    QTRY_VERIFY(m_dev->framesSince(lastChunk + 1).size() >= 1);
+    const qint64 nextSend = m_dev->times(m_dev->framesSince(lastChunk + 1).at(0), lastChunk + 1).value(0);
+    QVERIFY(lastChunk - asked >= 70);             // it did come in pieces
+    QVERIFY2(nextSend - lastChunk >= 95, qPrintable(QString::number(nextSend - lastChunk)));
+    QCOMPARE(onlineCount(), quint16(30));
+}
+
+void TestSerialEngine::lateReplyChangesNoValue()
+{
+    m_dev->setRegister(10, 500);
+    m_dev->setRegister(20, 7);
+    connectDevice();
+    readAsPage(iMarked);
+    QTRY_COMPARE(value(iMarked), 500.0);
+    QTRY_COMPARE(value(iSlow), 7.0);
+
+    // The next reply to the read comes after the engine gave up; the device answers later
+    // requests only after it.
+    QList<double> seen;
+    QTimer sampler;
+    connect(&sampler, &QTimer::timeout, this, [&] { seen << value(iMarked) << value(iSlow); });
+    sampler.start(10);
+    m_dev->setRegister(10, 900);
+    m_dev->planNext(markedPoll(), FakeDevice::Plan{2500, 1, 0, false});
+    const qint64 since = m_dev->now();
+    readAsPage(iMarked);
+    QTRY_VERIFY(m_dev->count(markedPoll(), since) >= 1);
+    m_dev->setRegister(10, 901);
+
+    // Once given up, its late reply never lands; a fresh poll brings the current value.
+    QTRY_COMPARE_WITH_TIMEOUT(value(iMarked), 901.0, 6000);
+    QTest::qWait(300);
+    sampler.stop();
+    QVERIFY(!seen.contains(900.0));
+    QCOMPARE(value(iSlow), 7.0);
+    QCOMPARE(onlineCount(), quint16(30));
+}
+
+void TestSerialEngine::receptionWithoutRequestIsDropped()
+{
+    writeDevFile(kQuietModel, kCom);
+    m_dev->setRegister(10, 500);
+    QVERIFY(g_dataBase.init());
+    readAsPage(iQuietValue);
+    QTRY_COMPARE(value(iQuietValue), 500.0);
+    QTest::qWait(200);
+    const int asked = m_dev->requests().size();
+
+    // Nothing is outstanding: a reply the line brings now counts for the link only.
+    setOnlineCount(5);
+    m_dev->setRegister(10, 900);
+    m_dev->answerUnasked(markedPoll());
+    QTRY_COMPARE(onlineCount(), quint16(30));
+    QTest::qWait(200);
+    QCOMPARE(value(iQuietValue), 500.0);
+    QCOMPARE(m_dev->requests().size(), asked);
+}
+
+void TestSerialEngine::vanishedPortRaisesTheAlarmAndReopens()
+{
+    connectDevice();
+    setOnlineCount(2);
+    m_dev->setSilent(true);
+    const qint64 silentSince = m_dev->now();
+    QTRY_VERIFY(!m_dev->framesSince(silentSince).isEmpty());
+
+    // The outstanding request counts as given up; every failed reopen lowers the counter too.
+    QElapsedTimer unplugged;
+    unplugged.start();
+    m_dev->unplug();
+    QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(1), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(0), 4500);
+    QVERIFY2(unplugged.elapsed() >= 2800, qPrintable(QString::number(unplugged.elapsed())));
+    QTRY_COMPARE(value(iComm), 2.0);
+
+    // A write set while the line is away goes out once it is back.
+    QVERIFY(queueWrite(iSetting, 42));
+    m_dev->setSilent(false);
+    QVERIFY(m_dev->open(kCom));
+    const qint64 back = m_dev->now();
+    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll(), back) > 0, 4000);
+    QTRY_COMPARE(onlineCount(), quint16(30));
+    QTRY_COMPARE(value(iComm), 1.0);
+    QTRY_COMPARE(m_dev->count(settingWrite(42), back), 1);
+}
+
+void TestSerialEngine::failedInitLeavesNothingRunning_data()
+{
+    QTest::addColumn<QByteArray>("devFile");
+
+    QTest::newRow("a device of type 0 fails the check")
+        << QByteArray(R"([{"devType":0,"devId":0,"proto":1,"portType":1,"com":9},)"
+                      R"({"devType":2,"devId":0,"proto":9,"portType":1,"com":9,"addr":1,"baud":9600}])");
+    QTest::newRow("a model without configuration")
+        << QByteArray(R"([{"devType":2,"devId":0,"proto":77,"portType":1,"com":9,"addr":1,"baud":9600}])");
+}
+
+void TestSerialEngine::failedInitLeavesNothingRunning()
+{
+    QFETCH(QByteArray, devFile);
+    {
+        QFile file(QStringLiteral("data/devPro"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(devFile);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!g_dataBase.init());
+    QVERIFY(clock.elapsed() < 2000);
+    QCOMPARE(g_dataBase.devCount(), 0);
+    QVERIFY(!g_dataBase.threadCtl().isWorkerRunning());
+    QVERIFY(!g_dataBase.threadCtl().isLocalTaskActive());
+    QTest::qWait(300);
+    QVERIFY(m_dev->requests().isEmpty());
+
+    // The next connect with a good file works.
+    writeDevFile(kModel, kCom);
+    connectDevice();
+    QCOMPARE(g_dataBase.devCount(), 2);
+}
+
+void TestSerialEngine::connectAgainKeepsOneWorkerAndOneLocalTask()
+{
+    connectDevice();
+    g_dataBase.stop(QStringLiteral("COM9"));
+    QVERIFY(!g_dataBase.threadCtl().isWorkerRunning());
+    QVERIFY(!g_dataBase.threadCtl().isLocalTaskActive());
+    QCOMPARE(g_dataBase.devCount(), 0);
+
+    const qint64 reconnect = m_dev->now();
+    connectDevice();
+    QVERIFY(g_dataBase.threadCtl().isWorkerRunning());
+    QVERIFY(m_dev->count(statusPoll(), reconnect) > 0);
+    const quint32 runs = g_dataBase.threadCtl().localTaskRuns();
+    QTest::qWait(2500);
+    const quint32 delta = g_dataBase.threadCtl().localTaskRuns() - runs;
+    QVERIFY2(delta >= 2 && delta <= 3, qPrintable(QString::number(delta)));
+}
+
+void TestSerialEngine::stopWhileAReplyIsPending()
+{
+    connectDevice();
+    m_dev->planNext(statusPoll(), FakeDevice::Plan{0, 1, 0, true});
+    QTRY_VERIFY(m_dev->hasHeld());
+    QElapsedTimer clock;
+    clock.start();
+    g_dataBase.stop(QStringLiteral("COM9"));
+    QVERIFY(clock.elapsed() < 1000);
+    QVERIFY(!g_dataBase.threadCtl().isWorkerRunning());
+    QCOMPARE(g_dataBase.devCount(), 0);
+
+    // The reply now finds nobody; a second stop changes nothing.
+    const int before = m_dev->requests().size();
+    m_dev->release();
+    QTest::qWait(200);
+    g_dataBase.stop(QStringLiteral("COM9"));
+    QCOMPARE(m_dev->requests().size(), before);
+}
+
+QTEST_GUILESS_MAIN(TestSerialEngine)
+#include "tst_serialengine.moc"
