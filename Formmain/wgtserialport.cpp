@@ -18,9 +18,9 @@
 #include "DatabaseInterface.h"
 #include "SerialPortNames.h"
 #include "configini.h"
-#include "deviceside.h"
 #include "formmain.h"
 #include "langword.h"
+#include "mydatabase.h"
 #include "ui_wgtserialport.h"
 #include "wgtmsgbox_h.h"
 
@@ -355,11 +355,11 @@ void wgtSerialPort::connectDevice()
     QString failure;
     if (!jsonSave(json))
         failure = QStringLiteral("strSaveFail");
-    else if (!DeviceSide::start())
+    else if (!g_dataBase.init())
         failure = QStringLiteral("strConnInitFail");
     if (!failure.isEmpty()) {
         closeDevCfgDb();
-        DeviceSide::stop(QStringLiteral("COM%1").arg(com));
+        g_dataBase.stop(QStringLiteral("COM%1").arg(com));
         showMessage(failure);
         return;
     }
@@ -377,7 +377,7 @@ void wgtSerialPort::disconnectDevice()
         context->stopPollTimer();
     closeDevCfgDb();
     // The port named by the stored number: the one that was connected, not the list's current item.
-    DeviceSide::stop(QStringLiteral("COM%1").arg(com));
+    g_dataBase.stop(QStringLiteral("COM%1").arg(com));
     postCustomEvents();
 }
 
@@ -389,7 +389,7 @@ void wgtSerialPort::shutdown()
     if (FormMain *context = FormMain::instance())
         context->stopPollTimer();
     // The worker is waited for before the database it may still use goes.
-    DeviceSide::stop(QStringLiteral("COM%1").arg(com));
+    g_dataBase.stop(QStringLiteral("COM%1").arg(com));
     closeDevCfgDb();
 }
 

@@ -1,0 +1,251 @@
+#include <QDir>
+#include <QHash>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include "CustomEventType.h"
+#include "LanguageInterface.h"
+#include "RecordDb.h"
+#include "barfixture.h"
+#include "boxanswer.h"
+#include "formmain.h"
+#include "simulator.h"
+#include "wgtmsgbox_h.h"
+#include "wgttitlebarext.h"
+
+using namespace BarFixture;
+
+namespace {
+
+// Counts the connection events each widget receives.
+class ConnectEventCounter : public QObject
+{
+public:
+    QHash<QObject *, int> counts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Type(eEventDevConnect))
+            ++counts[watched];
+        return false;
+    }
+};
+
+} // namespace
+
+// Connect and disconnect against the simulated UPS on COM1, in a program folder that holds the
+// plug-ins and the configuration, as the program runs.
+class TstConnectionBarSim : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void connectStartsTheDeviceSide();
+    void muteReachesTheDevice();
+    void disconnectTellsEveryWidget();
+    void secondModelReplacesTheFile();
+    void goodConnectAfterAFailedOne();
+    void screenshotConnected();
+
+private:
+    QStringList press();
+    QString word(const char *key) const;
+    bool waitForDevice(const QString &vId, const QString &value);
+
+    FormMain *m_main = nullptr;
+    Simulator m_sim;
+};
+
+void TstConnectionBarSim::initTestCase()
+{
+    const QString appDir = QCoreApplication::applicationDirPath();
+    QDir::setCurrent(appDir);
+    QFile::remove(devProPath());
+    QFile::remove(QStringLiteral("data/devCfg.db"));
+    const QString linkDir = appDir + QStringLiteral("/dev");
+    QDir().mkpath(linkDir);
+    qputenv("UPS_COM_DIR", linkDir.toLocal8Bit());
+    QVERIFY(m_sim.start(2, 1, linkDir));
+    QVERIFY(openRecordDb());
+
+    m_main = new FormMain;
+    QVERIFY(m_main->m_language);
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+}
+
+void TstConnectionBarSim::cleanupTestCase()
+{
+    m_main->stopDeviceSide();
+    delete m_main;
+    closeRecordDb();
+    m_sim.stop();
+}
+
+void TstConnectionBarSim::init()
+{
+    if (bar()->isConnected())
+        press();
+    reshow();
+    QCOMPARE(ports()->currentText(), QStringLiteral("COM1"));
+    address()->setText(QStringLiteral("1"));
+    models()->setCurrentIndex(0);
+}
+
+QStringList TstConnectionBarSim::press()
+{
+    BoxAnswer answer(m_main, QStringLiteral("btnOk"));
+    button()->click();
+    QCoreApplication::processEvents();
+    return answer.texts;
+}
+
+QString TstConnectionBarSim::word(const char *key) const
+{
+    return m_main->m_language->getWord(QString::fromLatin1(key));
+}
+
+bool TstConnectionBarSim::waitForDevice(const QString &vId, const QString &value)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 8000) {
+        if (m_sim.command(QStringLiteral("get ") + vId) == QStringLiteral("ok ") + value)
+            return true;
+        QTest::qWait(200);
+    }
+    return false;
+}
+
+void TstConnectionBarSim::connectStartsTheDeviceSide()
+{
+    QSignalSpy changes(bar(), &wgtSerialPort::sigCurProtoChange);
+    QCOMPARE(press(), QStringList());
+
+    QVERIFY(bar()->isConnected());
+    QCOMPARE(button()->text(), word("strClose2"));
+    for (QWidget *input : inputs())
+        QVERIFY(!input->isEnabled());
+    QVERIFY(m_main->m_timer->isActive());
+    QCOMPARE(m_main->m_timer->interval(), 1000);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.first().first().toInt(), 2);
+    QCOMPARE(m_main->m_stack->currentIndex(), 2);
+
+    const QJsonObject dev = firstDevice();
+    QCOMPARE(dev.value("com").toInt(), 1);
+    QCOMPARE(dev.value("addr").toInt(), 1);
+
+    // The port list is refreshed while connected; the inputs stay locked.
+    reshow();
+    for (QWidget *input : inputs())
+        QVERIFY(!input->isEnabled());
+}
+
+void TstConnectionBarSim::muteReachesTheDevice()
+{
+    QCOMPARE(press(), QStringList());
+    QVERIFY(bar()->isConnected());
+    QVERIFY(waitForDevice(QStringLiteral("20011"), QStringLiteral("0")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_main->m_titleBarExt->voiceIcon(), QStringLiteral(":/image/voice"), 5000);
+
+    auto *mute = m_main->m_titleBarExt->findChild<QPushButton *>(QStringLiteral("btnMute"));
+    mute->click();
+    QVERIFY(waitForDevice(QStringLiteral("20011"), QStringLiteral("1")));
+    // The device's own state, read on the next ticks, keeps the icon where the button put it.
+    QTest::qWait(2500);
+    QCOMPARE(m_main->m_titleBarExt->voiceIcon(), QStringLiteral(":/image/escVoice"));
+    mute->click();
+    QVERIFY(waitForDevice(QStringLiteral("20011"), QStringLiteral("0")));
+
+    // Set on the device itself: the title bar follows on the next ticks.
+    QCOMPARE(m_sim.command(QStringLiteral("set 20011 1")).left(2), QStringLiteral("ok"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_main->m_titleBarExt->voiceIcon(), QStringLiteral(":/image/escVoice"), 5000);
+    QCOMPARE(m_sim.command(QStringLiteral("set 20011 0")).left(2), QStringLiteral("ok"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_main->m_titleBarExt->voiceIcon(), QStringLiteral(":/image/voice"), 5000);
+}
+
+void TstConnectionBarSim::disconnectTellsEveryWidget()
+{
+    QCOMPARE(press(), QStringList());
+    QVERIFY(bar()->isConnected());
+    const QByteArray file = readDevPro();
+
+    ConnectEventCounter counter;
+    qApp->installEventFilter(&counter);
+    QCOMPARE(press(), QStringList());
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&counter);
+
+    QVERIFY(!bar()->isConnected());
+    QVERIFY(!m_main->m_timer->isActive());
+    for (QWidget *input : inputs())
+        QVERIFY(input->isEnabled());
+    QCOMPARE(button()->text(), word("str2864"));
+    QCOMPARE(readDevPro(), file);
+    const auto widgets = QApplication::allWidgets();
+    for (QWidget *w : widgets)
+        QCOMPARE(counter.counts.value(w), 1);
+    QCOMPARE(m_main->m_stack->currentIndex(), 2);   // a disconnect keeps the set shown
+}
+
+void TstConnectionBarSim::secondModelReplacesTheFile()
+{
+    writeDevPro(R"([{"devType":2,"devId":0,"proto":2,"portType":1,"com":1,"addr":1,"baud":9600,"mode":0,)"
+                R"("IP":"192.168.1.20","port":8080,"name":"kept?"}])");
+    reshow();
+    models()->setCurrentIndex(1);
+    QSignalSpy changes(bar(), &wgtSerialPort::sigCurProtoChange);
+    QCOMPARE(press(), QStringList());
+    QVERIFY(bar()->isConnected());
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.first().first().toInt(), 3);
+    QCOMPARE(m_main->m_stack->currentIndex(), 3);
+
+    const QJsonArray devices = QJsonDocument::fromJson(readDevPro()).array();
+    QCOMPARE(devices.size(), 1);
+    const QJsonObject dev = devices.first().toObject();
+    QCOMPARE(dev.value("proto").toInt(), 3);
+    QCOMPARE(dev.value("IP").toString(), QStringLiteral("192.168.1.20"));
+    QCOMPARE(dev.value("port").toInt(), 8080);
+    QVERIFY(!dev.contains("name"));
+    press();
+    m_main->m_stack->setCurrentIndex(2);
+}
+
+void TstConnectionBarSim::goodConnectAfterAFailedOne()
+{
+    QFile::remove(devProPath());
+    QVERIFY(QDir().mkpath(devProPath()));
+    QCOMPARE(press(), QStringList{word("strSaveFail")});
+    QVERIFY(!bar()->isConnected());
+    QVERIFY(!m_main->m_timer->isActive());
+    QVERIFY(QDir().rmdir(devProPath()));
+
+    QCOMPARE(press(), QStringList());
+    QVERIFY(bar()->isConnected());
+    QVERIFY(m_main->m_timer->isActive());
+    QCOMPARE(firstDevice().value("addr").toInt(), 1);
+}
+
+void TstConnectionBarSim::screenshotConnected()
+{
+    QCOMPARE(press(), QStringList());
+    QVERIFY(bar()->isConnected());
+    QTest::qWait(2500);   // a few polls, so the pages show the device's values
+    const QPixmap shot = m_main->grab();
+    QCOMPARE(shot.size(), QSize(1200, 800));
+    QDir().mkpath(QStringLiteral(UPS_ARTIFACT_DIR));
+    QVERIFY(shot.save(QStringLiteral(UPS_ARTIFACT_DIR "/window_connected.png")));
+}
+
+QTEST_MAIN(TstConnectionBarSim)
+#include "tst_connectionbar_sim.moc"
