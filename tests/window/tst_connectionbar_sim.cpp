@@ -53,6 +53,7 @@ private slots:
     void disconnectTellsEveryWidget();
     void secondModelReplacesTheFile();
     void goodConnectAfterAFailedOne();
+    void deadPortStillConnects();
     void screenshotConnected();
 
 private:
@@ -234,6 +235,28 @@ void TstConnectionBarSim::goodConnectAfterAFailedOne()
     QVERIFY(bar()->isConnected());
     QVERIFY(m_main->m_timer->isActive());
     QCOMPARE(firstDevice().value("addr").toInt(), 1);
+}
+
+void TstConnectionBarSim::deadPortStillConnects()
+{
+    // A port that cannot be opened is the worker's to retry; the communication alarm reports it.
+    const QString dead = QCoreApplication::applicationDirPath() + QStringLiteral("/dev/COM9");
+    QFile::remove(dead);
+    QVERIFY(QFile::link(QStringLiteral("/nonexistent/tty"), dead));
+    reshow();
+    ports()->setCurrentIndex(ports()->findText(QStringLiteral("COM9")));
+    QCOMPARE(ports()->currentText(), QStringLiteral("COM9"));
+
+    QCOMPARE(press(), QStringList());
+    QVERIFY(bar()->isConnected());
+    QVERIFY(m_main->m_timer->isActive());
+    QCOMPARE(firstDevice().value("com").toInt(), 9);
+    press();
+    QVERIFY(!bar()->isConnected());
+
+    QFile::remove(dead);
+    writeDevPro(R"([{"devType":2,"devId":0,"proto":2,"portType":1,"com":1,"addr":1,"baud":9600,"mode":0,)"
+                R"("IP":"","port":0}])");
 }
 
 void TstConnectionBarSim::screenshotConnected()
