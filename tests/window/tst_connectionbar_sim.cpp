@@ -12,6 +12,7 @@
 #include "barfixture.h"
 #include "boxanswer.h"
 #include "formmain.h"
+#include "mydatabase.h"
 #include "simulator.h"
 #include "wgtmsgbox_h.h"
 #include "wgttitlebarext.h"
@@ -85,7 +86,12 @@ void TstConnectionBarSim::initTestCase()
 
 void TstConnectionBarSim::cleanupTestCase()
 {
+    // As main does on leaving the event loop while connected (the screenshot left it so).
+    QVERIFY(bar()->isConnected());
     m_main->stopDeviceSide();
+    QVERIFY(!bar()->isConnected());
+    QVERIFY(!m_main->m_timer->isActive());
+    QCOMPARE(g_dataBase.devCount(), 0);
     delete m_main;
     closeRecordDb();
     m_sim.stop();
