@@ -241,6 +241,17 @@ void TstConnectionBarSim::goodConnectAfterAFailedOne()
     QVERIFY(bar()->isConnected());
     QVERIFY(m_main->m_timer->isActive());
     QCOMPARE(firstDevice().value("addr").toInt(), 1);
+    press();
+
+    // The device side does not start without its configuration, and starts again once it is back.
+    QVERIFY(QFile::rename(QStringLiteral("cfg/proto.db"), QStringLiteral("cfg/proto.db.away")));
+    const QStringList texts = press();
+    QVERIFY(QFile::rename(QStringLiteral("cfg/proto.db.away"), QStringLiteral("cfg/proto.db")));
+    QCOMPARE(texts, QStringList{word("strConnInitFail")});
+    QVERIFY(!bar()->isConnected());
+    QVERIFY(!m_main->m_timer->isActive());
+    QCOMPARE(press(), QStringList());
+    QVERIFY(bar()->isConnected());
 }
 
 void TstConnectionBarSim::deadPortStillConnects()
