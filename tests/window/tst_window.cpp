@@ -2,6 +2,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -67,6 +69,7 @@ private slots:
     void modelSelectsPageSet_data();
     void modelSelectsPageSet();
     void logoutShowsEveryOverview();
+    void dragMovesAndShowCentres();
     void devImages_data();
     void devImages();
 
@@ -223,6 +226,33 @@ void TstWindow::logoutShowsEveryOverview()
     for (int set = 0; set < 5; ++set)
         QCOMPARE(pagesOf(m_main->m_stack->widget(set))->currentIndex(), 0);
     QCOMPARE(Buzzer::instance()->beepCount(), beeps);
+}
+
+void TstWindow::dragMovesAndShowCentres()
+{
+    auto mouse = [this](QEvent::Type type, const QPoint &global, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, m_main->mapFromGlobal(global), global, button, held, Qt::NoModifier);
+        QApplication::sendEvent(m_main, &e);
+    };
+    const QPoint start = m_main->pos();
+    const QPoint grip = start + QPoint(600, 400);
+
+    mouse(QEvent::MouseButtonPress, grip, Qt::RightButton, Qt::RightButton);
+    mouse(QEvent::MouseMove, grip + QPoint(30, 20), Qt::NoButton, Qt::RightButton);
+    QCOMPARE(m_main->pos(), start);
+    mouse(QEvent::MouseButtonRelease, grip + QPoint(30, 20), Qt::RightButton, Qt::NoButton);
+
+    mouse(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, grip + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(m_main->pos(), start + QPoint(30, 20));
+    mouse(QEvent::MouseButtonRelease, grip + QPoint(30, 20), Qt::LeftButton, Qt::NoButton);
+    mouse(QEvent::MouseMove, grip + QPoint(90, 90), Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(m_main->pos(), start + QPoint(30, 20));   // the release ended the drag
+
+    m_main->hide();
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    QCOMPARE(m_main->frameGeometry().center(), QGuiApplication::primaryScreen()->geometry().center());
 }
 
 void TstWindow::devImages_data()
