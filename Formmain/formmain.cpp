@@ -138,6 +138,8 @@ FormMain::FormMain(QWidget *parent)
 
 FormMain::~FormMain()
 {
+    // Leaving while connected: the worker stops before the databases it uses close.
+    stopDeviceSide();
     if (m_database)
         m_database->closeDataBase();
     qDebug() << "Formmain\\formmain" << 155 << "Application end" << QTime::currentTime().toString("hh:mm:ss:zzz");

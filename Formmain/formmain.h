@@ -45,8 +45,8 @@ public:
     void registerEvents();
     void sendVoiceCmd(int mute);
     void reloadProtocol(QList<DevStruct> &devs, DatabaseInterface *db, int auth);
-    // Stops the device side when the connection bar is connected; main calls it on leaving the
-    // event loop.
+    // Stops the device side when the connection bar is connected; also run by the destructor, so
+    // the worker has stopped before main closes the record database.
     void stopDeviceSide();
 
     // Title-bar callbacks.

@@ -58,11 +58,10 @@ int main(int argc, char *argv[])
 
     int result = 0;
     {
+        // Its destructor stops the device side when still connected.
         FormMain window;
         window.show();
         result = app.exec();
-        // Leaving while connected: the worker stops before its databases close.
-        window.stopDeviceSide();
     }
     closeRecordDb();
     return result;

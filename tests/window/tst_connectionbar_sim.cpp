@@ -86,13 +86,10 @@ void TstConnectionBarSim::initTestCase()
 
 void TstConnectionBarSim::cleanupTestCase()
 {
-    // As main does on leaving the event loop while connected (the screenshot left it so).
+    // Leaving while connected (the screenshot left it so): the window stops the device side.
     QVERIFY(bar()->isConnected());
-    m_main->stopDeviceSide();
-    QVERIFY(!bar()->isConnected());
-    QVERIFY(!m_main->m_timer->isActive());
-    QCOMPARE(g_dataBase.devCount(), 0);
     delete m_main;
+    QCOMPARE(g_dataBase.devCount(), 0);
     closeRecordDb();
     m_sim.stop();
 }
