@@ -31,7 +31,7 @@ private slots:
 
 private:
     // Writes each chunk on its own and lets the port read it before the next.
-    void feed(const QList<QByteArray> &chunks, int pauseMs = 30);
+    void feed(const QList<QByteArray> &chunks, int pauseMs = 80);
 
     QString m_folder;
     PtyLink *m_pty = nullptr;
@@ -110,7 +110,7 @@ void TestSerialPort::gapEndsAfterLastChunk()
     QElapsedTimer sinceLast;
     connect(m_port, &QSerialPort::readyRead, this, [&] { sinceLast.start(); });
 
-    feed({QByteArray::fromHex("0103"), QByteArray::fromHex("0200"), QByteArray::fromHex("05")});
+    feed({QByteArray::fromHex("0103"), QByteArray::fromHex("0200"), QByteArray::fromHex("05")}, 30);
     QCOMPARE(spy.count(), 0);
     QVERIFY(spy.wait(1000));
     QVERIFY2(sinceLast.elapsed() >= 95, qPrintable(QString::number(sinceLast.elapsed())));
