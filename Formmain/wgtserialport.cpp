@@ -221,6 +221,11 @@ void wgtSerialPort::comboxDevTypeChanged(int index)
     proto = index + 2;
 }
 
+QString wgtSerialPort::portName() const
+{
+    return QStringLiteral("COM%1").arg(com);
+}
+
 QString wgtSerialPort::devProPath()
 {
     return QStringLiteral("%1/data/devPro").arg(QCoreApplication::applicationDirPath());
@@ -359,7 +364,7 @@ void wgtSerialPort::connectDevice()
         failure = QStringLiteral("strConnInitFail");
     if (!failure.isEmpty()) {
         closeDevCfgDb();
-        g_dataBase.stop(QStringLiteral("COM%1").arg(com));
+        g_dataBase.stop(portName());
         showMessage(failure);
         return;
     }
@@ -377,7 +382,7 @@ void wgtSerialPort::disconnectDevice()
         context->stopPollTimer();
     closeDevCfgDb();
     // The port named by the stored number: the one that was connected, not the list's current item.
-    g_dataBase.stop(QStringLiteral("COM%1").arg(com));
+    g_dataBase.stop(portName());
     postCustomEvents();
 }
 
@@ -389,7 +394,7 @@ void wgtSerialPort::shutdown()
     if (FormMain *context = FormMain::instance())
         context->stopPollTimer();
     // The worker is waited for before the database it may still use goes.
-    g_dataBase.stop(QStringLiteral("COM%1").arg(com));
+    g_dataBase.stop(portName());
     closeDevCfgDb();
 }
 

@@ -67,6 +67,8 @@ private:
     void closeDevCfgDb();
     QJsonObject deviceObject() const;
     void showMessage(const QString &key);
+    // The stored port: the one a running device side was started on.
+    QString portName() const;
     static QString devProPath();
 
     Ui::wgtSerialPort *ui;
