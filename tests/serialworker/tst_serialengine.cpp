@@ -67,6 +67,7 @@ private slots:
     void lateReplyChangesNoValue();
     void receptionWithoutRequestIsDropped();
     void vanishedPortRaisesTheAlarmAndReopens();
+    void missingPortIsRetriedWithoutBlocking();
     void failedInitLeavesNothingRunning_data();
     void failedInitLeavesNothingRunning();
     void connectAgainKeepsOneWorkerAndOneLocalTask();
@@ -282,6 +283,28 @@ void TestSerialEngine::vanishedPortRaisesTheAlarmAndReopens()
     QTRY_COMPARE(onlineCount(), quint16(30));
     QTRY_COMPARE(value(iComm), 1.0);
     QTRY_COMPARE(m_dev->count(settingWrite(42), back), 1);
+}
+
+void TestSerialEngine::missingPortIsRetriedWithoutBlocking()
+{
+    m_dev->unplug();
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(g_dataBase.init());
+    QTest::qWait(1000);
+    QVERIFY(m_dev->open(kCom));
+    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll()) > 0, 4000);
+    const qint64 opened = clock.elapsed();
+    QVERIFY2(opened >= 2800 && opened <= 3800, qPrintable(QString::number(opened)));
+    QTRY_COMPARE(onlineCount(), quint16(30));
+
+    // While the next attempt is due, a disconnect ends at once.
+    m_dev->unplug();
+    QTRY_COMPARE(onlineCount(), quint16(29));
+    clock.restart();
+    g_dataBase.stop(QStringLiteral("COM9"));
+    QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!g_dataBase.threadCtl().isWorkerRunning());
 }
 
 void TestSerialEngine::failedInitLeavesNothingRunning_data()
