@@ -90,6 +90,8 @@ void CSerialComm::start(uint port)
     m_state = eClosed;
     if (!m_tickTimer) {
         m_tickTimer = new QTimer(this);
+        // The reply wait is counted in ticks: they must not run early.
+        m_tickTimer->setTimerType(Qt::PreciseTimer);
         connect(m_tickTimer, &QTimer::timeout, this, &CSerialComm::taskSchedule);
         m_reopenTimer = new QTimer(this);
         m_reopenTimer->setSingleShot(true);

@@ -6,6 +6,7 @@ MySerialPort::MySerialPort()
     : m_gapTimer(new QTimer(this))
 {
     m_gapTimer->setSingleShot(true);
+    m_gapTimer->setTimerType(Qt::PreciseTimer);
     connect(this, &QSerialPort::readyRead, this, &MySerialPort::localRead);
     connect(m_gapTimer, &QTimer::timeout, this, &MySerialPort::readTimeout);
 }
