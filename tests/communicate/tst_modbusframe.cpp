@@ -1,6 +1,9 @@
 #include <QtTest>
 
 #include "ModbusFrame.h"
+#include "rtuframes.h"
+
+using Fixture::withCrc;
 
 // RTU vectors carry CRCs computed by pymodbus (computeCRC), ASCII ones its LRC.
 namespace {
@@ -8,12 +11,6 @@ namespace {
 QByteArray hex(const char *text)
 {
     return QByteArray::fromHex(text);
-}
-
-QByteArray withCrc(const QByteArray &unit)
-{
-    const quint16 crc = crc16Make(unit);
-    return unit + QByteArray(1, char(crc >> 8)) + QByteArray(1, char(crc & 0xFF));
 }
 
 ModbusFrameStruct frame(quint8 addr, int mode, int func, quint16 start, quint16 quantity,

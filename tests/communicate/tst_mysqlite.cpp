@@ -8,6 +8,9 @@
 
 #include "MySqlite.h"
 #include "RecordDb.h"
+#include "sqltables.h"
+
+using Fixture::rowsOf;
 
 namespace {
 
@@ -23,22 +26,6 @@ QStringList columnsOf(MySqlite &db, const QString &table)
             names << r.fieldName(i);
     }
     return names;
-}
-
-QList<QVariantList> rowsOf(MySqlite &db, const QString &table)
-{
-    QSqlQueryModel model;
-    QList<QVariantList> rows;
-    if (db.selectTable(table, QStringLiteral("order by id"), {}, &model)) {
-        for (int i = 0; i < model.rowCount(); ++i) {
-            QVariantList row;
-            const QSqlRecord r = model.record(i);
-            for (int c = 0; c < r.count(); ++c)
-                row << r.value(c);
-            rows << row;
-        }
-    }
-    return rows;
 }
 
 bool makeDevTable(MySqlite &db)

@@ -1,77 +1,31 @@
 #include <QtTest>
 
 #include <QDir>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 
 #include "MySqlite.h"
 #include "ProCfgLoad.h"
+#include "protodb.h"
 
 // cfg/proto.db is generated here: a few small models, each to show one rule.
 namespace {
 
 const QString kDevCfg = QStringLiteral("data/devCfg.db");
 
-const QStringList kColumns = {
-    "devType", "protoId", "vId", "vNameId", "vType", "vPrec", "vUnit", "dBase", "aLevel", "north",
-    "disp", "map", "max", "min", "def", "auth", "rFunc", "rAddr", "rCycl", "wFunc", "wAddr",
-    "pvType", "bytes", "sBit", "eBit", "coff", "bID", "reuse", "reOff", "joint"};
-
-struct Row {
-    int devType;
-    int protoId;
-    int vId;
-    QString def;
-    QVariantMap extra;
-};
-
-QList<Row> modelRows(int devType, int protoId, const QList<int> &vIds, const QMap<int, QString> &defs,
-                     const QMap<int, QVariantMap> &extras = {})
+// A model of vIds in that order, their defs (none where missing) and the fields that differ.
+Fixture::ProtoModel modelOf(int devType, int protoId, const QList<int> &vIds, const QMap<int, QString> &defs,
+                            const QMap<int, QVariantMap> &extras = {})
 {
-    QList<Row> rows;
-    for (int vId : vIds)
-        rows.append({devType, protoId, vId, defs.value(vId), extras.value(vId)});
-    return rows;
-}
-
-bool writeProto(const QList<Row> &rows)
-{
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
-        db.setDatabaseName(QStringLiteral("cfg/proto.db"));
-        ok = db.open();
-        QSqlQuery q(db);
-        QStringList defs;
-        for (const QString &c : kColumns) {
-            const bool text = c == "map" || c == "def" || c == "rFunc" || c == "wFunc" || c == "joint";
-            const bool real = c == "max" || c == "min" || c == "coff";
-            defs << c + (text ? " text" : real ? " real" : " int");
-        }
-        ok = ok && q.exec("create table DEVPROTO(" + defs.join(", ") + ")");
-        QStringList marks;
-        for (int i = 0; i < kColumns.size(); ++i)
-            marks << "?";
-        for (const Row &row : rows) {
-            ok = ok && q.prepare("insert into DEVPROTO(" + kColumns.join(", ") + ") values (" + marks.join(", ") + ")");
-            for (const QString &c : kColumns) {
-                QVariant v = row.extra.value(c, c == "coff" || c == "vPrec" ? QVariant(1) : QVariant(0));
-                if (c == "devType") v = row.devType;
-                if (c == "protoId") v = row.protoId;
-                if (c == "vId") v = row.vId;
-                if (c == "def") v = row.def;
-                if ((c == "map" || c == "rFunc" || c == "wFunc" || c == "joint") && !row.extra.contains(c))
-                    v = QString();
-                q.addBindValue(v);
-            }
-            ok = ok && q.exec();
-        }
-        db.close();
+    Fixture::ProtoModel model{devType, protoId, {}};
+    for (int vId : vIds) {
+        Fixture::ProtoRow row = Fixture::para(vId, 0, defs.value(vId));
+        const QVariantMap extra = extras.value(vId);
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            row.v.insert(it.key(), it.value());
+        model.rows << row;
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
-    return ok;
+    return model;
 }
 
 struct CfgRow {
@@ -151,18 +105,15 @@ private slots:
 
 void TstProCfgLoad::initTestCase()
 {
-    QDir().mkpath(QStringLiteral("cfg"));
-    QDir().mkpath(QStringLiteral("data"));
-    QFile::remove(QStringLiteral("cfg/proto.db"));
     const QList<int> engine = {0, 1, 2, 3, 4};
     const QMap<int, QString> modbus = {{0, "modbus"}, {1, "32"}, {2, "10"}};
-    QList<Row> rows;
+    QList<Fixture::ProtoModel> models;
     // (5, 1): every group, one parameter with all fields set
     QMap<int, QString> defs = modbus;
     defs.insert(1000, "100");
     defs.insert(20000, "it's");
     defs.insert(20001, "5");
-    rows << modelRows(5, 1, engine + QList<int>{20001, 1001, 1000, 10000, 20000}, defs,
+    models << modelOf(5, 1, engine + QList<int>{20001, 1001, 1000, 10000, 20000}, defs,
                       {{1000, {{"aLevel", 3}}},
                        {1001, {{"joint", "1000, 1002-1003"}}},
                        {10000, {{"vNameId", 301}, {"vType", 0}, {"vPrec", 0}, {"vUnit", 4}, {"dBase", 1},
@@ -171,21 +122,21 @@ void TstProCfgLoad::initTestCase()
                                 {"wAddr", 200}, {"pvType", 5}, {"bytes", 4}, {"sBit", 1}, {"eBit", 30},
                                 {"coff", 0.1}, {"bID", 9}, {"reuse", 1}, {"reOff", 2}, {"joint", "x$1"}}}});
     // (5, 2): no status points
-    rows << modelRows(5, 2, engine + QList<int>{10000, 20000}, modbus);
-    rows << modelRows(6, 1, engine + QList<int>{1000, 20000}, modbus, {{1000, {{"aLevel", 1}}}});
-    rows << modelRows(7, 1, engine + QList<int>{1000}, modbus);
+    models << modelOf(5, 2, engine + QList<int>{10000, 20000}, modbus);
+    models << modelOf(6, 1, engine + QList<int>{1000, 20000}, modbus, {{1000, {{"aLevel", 1}}}});
+    models << modelOf(7, 1, engine + QList<int>{1000}, modbus);
     // the two Modbus models of device type 2 and a text-protocol one
-    rows << modelRows(2, 2, engine + QList<int>{1000, 1001, 20000, 20001},
+    models << modelOf(2, 2, engine + QList<int>{1000, 1001, 20000, 20001},
                       {{0, "modbus"}, {1, "32"}, {2, "10"}, {1000, "100"}, {20000, "1"}, {20001, "2"}},
                       {{1000, {{"aLevel", 3}}}});
-    rows << modelRows(2, 3, engine + QList<int>{1000, 1001, 1002, 20000},
+    models << modelOf(2, 3, engine + QList<int>{1000, 1001, 1002, 20000},
                       {{0, "modbus"}, {1, "64"}, {2, "5"}, {1000, "000"}, {1002, "9"}, {20000, "7"}},
                       {{1000, {{"aLevel", 2}}}, {1002, {{"aLevel", 4}}}});
-    rows << modelRows(2, 4, engine + QList<int>{1000, 10000}, {{0, "string"}, {1, "0"}, {2, "13"}},
+    models << modelOf(2, 4, engine + QList<int>{1000, 10000}, {{0, "string"}, {1, "0"}, {2, "13"}},
                       {{0, {{"aLevel", 0}}}});
     // a text-protocol model laid out like model 2
-    rows << modelRows(2, 5, engine + QList<int>{1000, 1001, 20000, 20001}, {{0, "string"}, {2, "13"}});
-    QVERIFY(writeProto(rows));
+    models << modelOf(2, 5, engine + QList<int>{1000, 1001, 20000, 20001}, {{0, "string"}, {2, "13"}});
+    QVERIFY(Fixture::writeProtoDb(models));
 }
 
 void TstProCfgLoad::init()

@@ -1,11 +1,11 @@
 #ifndef DATACOREFIXTURE_H
 #define DATACOREFIXTURE_H
 
+#include "devicefile.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QVariantMap>
-
-class MyDataBase;
+#include <QStringList>
 
 // A small protocol configuration written to cfg/proto.db of the working directory:
 //  - the local device (0, 1) with the fixed indexes of the panel (5 alarm JSON, 38 to 41
@@ -42,16 +42,12 @@ enum UpsIndex {
 
 // Creates cfg/ and data/, writes cfg/proto.db and removes data/devCfg.db and data/devPro.
 void prepareFolders();
-// Removes data/devCfg.db, so the next load seeds every device from DEVPROTO again.
-void resetDevCfg();
-// Rewrites data/devPro; an empty text removes it.
-void writeDevFile(const QByteArray &json);
 // One UPS of model 2 as the connection bar writes it.
 QByteArray upsDevice(int devId = 0, int proto = 2, int portType = 1);
-// Empties image, writes the device file and builds the device list from it.
-bool loadImage(MyDataBase &image, const QByteArray &devFile);
 // A devCfg row's stored def, or a null text when the row is missing.
 QString storedDef(int devType, int devId, int vId);
+// The rows of a record table as "v1,v2,..." without the id column.
+QStringList tableRows(const QString &table);
 
 } // namespace Fixture
 

@@ -4,8 +4,6 @@
 #include "devdatasave.h"
 #include "mydatabase.h"
 
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QtTest>
 
 using namespace Fixture;
@@ -15,18 +13,7 @@ namespace {
 // The rows of devData as "devType,devId,bID,vNameId,vUnit,value,time".
 QStringList devDataRows()
 {
-    QStringList rows;
-    QSqlQueryModel model;
-    if (recordDb().selectTable("devData", "order by id", {}, &model)) {
-        for (int r = 0; r < model.rowCount(); ++r) {
-            QStringList cells;
-            const QSqlRecord record = model.record(r);
-            for (int c = 1; c < record.count(); ++c)
-                cells << record.value(c).toString();
-            rows << cells.join(',');
-        }
-    }
-    return rows;
+    return tableRows("devData");
 }
 
 qint64 now()

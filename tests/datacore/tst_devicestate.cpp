@@ -6,30 +6,11 @@
 #include "devdatasave.h"
 #include "mydatabase.h"
 
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QtTest>
 
 using namespace Fixture;
 
 namespace {
-
-// The rows of a record table as "v1,v2,..." without the id column.
-QStringList tableRows(const QString &table)
-{
-    QStringList rows;
-    QSqlQueryModel model;
-    if (recordDb().selectTable(table, "order by id", {}, &model)) {
-        for (int r = 0; r < model.rowCount(); ++r) {
-            QStringList cells;
-            const QSqlRecord record = model.record(r);
-            for (int c = 1; c < record.count(); ++c)
-                cells << record.value(c).toString();
-            rows << cells.join(',');
-        }
-    }
-    return rows;
-}
 
 QString alarmJson(MyDataBase &image)
 {

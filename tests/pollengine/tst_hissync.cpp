@@ -13,7 +13,7 @@
 
 #include <memory>
 
-using namespace PollFixture;
+using namespace Fixture;
 
 namespace {
 
@@ -44,13 +44,6 @@ void appendWord(QByteArray *out, quint16 w)
 {
     out->append(char(w >> 8));
     out->append(char(w & 0xFF));
-}
-
-void appendCrc(QByteArray *out)
-{
-    const quint16 crc = crc16(*out);
-    out->append(char(crc & 0xFF));
-    out->append(char(crc >> 8));
 }
 
 // A UPS history log: a ring of entries, id 1 the newest, with its position and count.
@@ -102,15 +95,13 @@ struct FakeUps {
         r.append(e.date);
         appendWord(&r, count());
         appendWord(&r, pos);
-        appendCrc(&r);
-        return r;
+        return withCrc(r);
     }
 
     // The answer on the line; empty for none.
     QByteArray answer(const QByteArray &request)
     {
-        QByteArray expected = request.left(6);
-        appendCrc(&expected);
+        const QByteArray expected = withCrc(request.left(6));
         if (request.size() != 8 || request != expected || quint8(request.at(0)) != kAddr
             || quint8(request.at(1)) != 0x66 || request.mid(4, 2) != QByteArray("\x00\x06", 2))
             return QByteArray();
@@ -218,18 +209,18 @@ private:
 void TstHisSync::initTestCase()
 {
     QLoggingCategory::setFilterRules("main.hisSync.debug=false\nmain.sqlite.debug=false");
-    QList<Row> rows = engineRows("modbus");
+    QList<ProtoRow> rows = engineRows("modbus");
     rows << para(1000, 0, "100"); // the history copy is on
     for (int vId = 10000; vId <= 10012; ++vId)
         rows << para(vId);
-    writeProtoDb({{2, 30, rows}});
+    QVERIFY(writeProtoDb({localModel(), {2, 30, rows}}));
 }
 
 void TstHisSync::init()
 {
     QFile::remove("data/hislog.db");
     QFile::remove("data/tmphislog.db");
-    QVERIFY(loadImage(m_image, {device(2, 30, kAddr)}));
+    QVERIFY(loadDevices(m_image, {device(2, 30, kAddr)}));
     QVERIFY(m_image.devData(kUps)->hisSync);
     const quint8 cfgIndex = quint8(m_image.devData(kUps)->cfgIndex);
     m_posIdx = quint16(ProCfgLoad::getParaIndex(cfgIndex, 10011));
@@ -380,7 +371,7 @@ void TstHisSync::rejectedReplies()
     } else if (kind == "wrong function" || kind == "wrong byte count") {
         bad.chop(2);
         bad[kind == "wrong function" ? 1 : 2] = char(bad.at(kind == "wrong function" ? 1 : 2) + 1);
-        appendCrc(&bad);
+        bad = withCrc(bad);
     } else {
         e.id = kind == "event id 237" ? 237 : 236;
         bad = m_ups.reply(e);

@@ -7,7 +7,7 @@
 
 #include <QtTest>
 
-using namespace PollFixture;
+using namespace Fixture;
 
 namespace {
 
@@ -46,7 +46,7 @@ quint16 word(const QByteArray &frame, int i)
 QString renderBlock(const PollFrameStruct &block)
 {
     const QByteArray &f = block.frame;
-    if (f.size() != 8 || crc16(f.left(6)) != quint16(quint8(f.at(6)) | (quint8(f.at(7)) << 8)))
+    if (f.size() != 8 || !crcMatches(f))
         return QStringLiteral("bad frame ") + f.toHex();
     return QStringLiteral("%1/%2/%3 p%4: %5 @ %6")
         .arg(quint8(f.at(1))).arg(word(f, 2)).arg(word(f, 4)).arg(block.period)

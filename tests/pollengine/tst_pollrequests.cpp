@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-using namespace PollFixture;
+using namespace Fixture;
 
 namespace {
 
@@ -21,14 +21,14 @@ enum DevIndex { DevWrites = 1, DevPoll, DevPollAscii, DevText, DevSpecial, DevSp
 constexpr int kFirst = 6;
 enum PollIndex { PollReg = 6, PollLong, PollText, PollCoilA, PollCoilB, PollWrite };
 
-Row write(int k, const QString &wFunc, int wAddr)
+ProtoRow write(int k, const QString &wFunc, int wAddr)
 {
     return para(20000 + k).set("wFunc", wFunc).set("wAddr", wAddr);
 }
 
-QList<Row> writeRows()
+QList<ProtoRow> writeRows()
 {
-    QList<Row> rows = engineRows("modbus");
+    QList<ProtoRow> rows = engineRows("modbus");
     rows << para(1000, 0, "1")
          << write(0, "6", 10).set("coff", 0.1).set("rFunc", "3").set("rAddr", 10)
          << write(1, "6", 20).set("sBit", 4).set("eBit", 7)
@@ -50,9 +50,9 @@ QList<Row> writeRows()
     return rows;
 }
 
-QList<Row> pollRows()
+QList<ProtoRow> pollRows()
 {
-    QList<Row> rows = engineRows("modbus", "60", "10");
+    QList<ProtoRow> rows = engineRows("modbus", "60", "10");
     rows << para(1000, 0, "1")
          << para(10000).set("rFunc", "3").set("rAddr", 0)
          << para(10001).set("rFunc", "3").set("rAddr", 1).set("bytes", 4).set("pvType", 7).set("eBit", 31)
@@ -63,9 +63,9 @@ QList<Row> pollRows()
     return rows;
 }
 
-QList<Row> textRows()
+QList<ProtoRow> textRows()
 {
-    QList<Row> rows = engineRows("string", "0", "13");
+    QList<ProtoRow> rows = engineRows("string", "0", "13");
     rows << para(1000, 0, "1")
          << para(10000).set("rFunc", "Q1").set("sBit", 1).set("eBit", 5).set("vPrec", 10)
          << para(10001).set("rFunc", "Q1").set("sBit", 7).set("eBit", 10).set("rCycl", 3000).set("vPrec", 10)
@@ -74,9 +74,9 @@ QList<Row> textRows()
     return rows;
 }
 
-QList<Row> plainRows(const QString &protocol)
+QList<ProtoRow> plainRows(const QString &protocol)
 {
-    QList<Row> rows = engineRows(protocol);
+    QList<ProtoRow> rows = engineRows(protocol);
     rows << para(1000, 0, "1") << para(10000).set("rFunc", "3") << write(0, "6", 5);
     return rows;
 }
@@ -124,15 +124,16 @@ private:
 
 void TstPollRequests::initTestCase()
 {
-    writeProtoDb({{2, 20, writeRows()}, {2, 21, pollRows()}, {2, 22, textRows()},
-                  {2, 23, plainRows("special")}, {12, 23, plainRows("special")}, {2, 24, plainRows("xyz")}});
+    QVERIFY(writeProtoDb({localModel(), {2, 20, writeRows()}, {2, 21, pollRows()}, {2, 22, textRows()},
+                          {2, 23, plainRows("special")}, {12, 23, plainRows("special")},
+                          {2, 24, plainRows("xyz")}}));
 }
 
 void TstPollRequests::init()
 {
-    QVERIFY(loadImage(m_image, {device(2, 20, 1, 0, 0), device(2, 21, 1, 0, 1), device(2, 21, 1, 1, 2),
-                                device(2, 22, 1, 0, 3), device(2, 23, 1, 0, 4), device(12, 23, 1, 0, 0),
-                                device(2, 24, 1, 0, 5)}));
+    QVERIFY(loadDevices(m_image, {device(2, 20, 1, 0, 0), device(2, 21, 1, 0, 1), device(2, 21, 1, 1, 2),
+                                  device(2, 22, 1, 0, 3), device(2, 23, 1, 0, 4), device(12, 23, 1, 0, 0),
+                                  device(2, 24, 1, 0, 5)}));
 }
 
 QList<PollTaskStruct *> TstPollRequests::pollTasksOf(int device)
@@ -527,8 +528,7 @@ void TstPollRequests::randomReplies()
         for (const int index : watched)
             freshness(DevPoll, index);
         parseRecvFrame(m_image, task, reply);
-        const bool crcOk = reply.size() >= 2
-            && crc16(reply.chopped(2)) == quint16(quint8(reply.at(reply.size() - 2)) | quint8(reply.back()) << 8);
+        const bool crcOk = crcMatches(reply);
         if (!crcOk) {
             for (const int index : watched)
                 QCOMPARE(freshness(DevPoll, index), 2);
