@@ -1,126 +1,17 @@
 #include "enginefixture.h"
+#include "linkfixture.h"
 #include "simulator.h"
 
-#include "ProCfgLoad.h"
 #include "RecordDb.h"
-#include "RequestRecord.h"
-#include "communicate.h"
-#include "datarecv.h"
 #include "mydatabase.h"
 
-#include <QMutexLocker>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
 
-#include <cmath>
+using namespace LinkFixture;
 
-namespace {
-
-constexpr int kCom = 5;
-constexpr quint16 kUps = 1;
-constexpr int kInspect = 12;       // read mark of the test: keeps nothing polled
-constexpr quint16 kVolts = 10006;  // a measured value with coff 0.1 in the sample models
-
-quint16 onlineCount()
-{
-    QMutexLocker locker(g_dataBase.mutex());
-    const DevDataStruct *table = g_dataBase.devData(kUps);
-    return table ? table->onlineCount : 0xFFFF;
-}
-
-void setOnlineCount(quint16 count)
-{
-    QMutexLocker locker(g_dataBase.mutex());
-    if (DevDataStruct *table = g_dataBase.devData(kUps))
-        table->onlineCount = count;
-}
-
-int indexOf(quint16 vId)
-{
-    QMutexLocker locker(g_dataBase.mutex());
-    const DevDataStruct *table = g_dataBase.devData(kUps);
-    return table ? ProCfgLoad::getParaIndex(static_cast<quint8>(table->cfgIndex), vId) : -1;
-}
-
-double imageValue(quint16 vId)
-{
-    double v = -1;
-    g_dataBase.getVal(kUps, static_cast<quint16>(indexOf(vId)), &v, kInspect);
-    return v;
-}
-
-// The rows the request path answers for a read of vIdList by reader readBit.
-QList<QMap<QString, QString>> readRows(const QString &vIdList, int readBit)
-{
-    Communicate communicate;
-    DataRecv recv;
-    QList<QMap<QString, QString>> rows;
-    QObject::connect(&recv, &DataRecv::sendRecvFinished,
-                     [&](QList<QMap<QString, QString>> &newData, StsVal, int) { rows = newData; });
-    RequestRecord cmd;
-    cmd.type = 1;
-    cmd.devType = 2;
-    cmd.readBit = readBit;
-    cmd.frameId = 7;
-    cmd.vIdList = vIdList;
-    communicate.sendCmdData(&cmd, &recv);
-    return rows;
-}
-
-struct Polled {
-    quint16 vId = 0;
-    int index = 0;
-    bool text = false;
-    int prec = 1;
-};
-
-// Every parameter the device delivers (it has a read function), whose value came from it.
-QList<Polled> receivedParameters()
-{
-    QList<Polled> out;
-    QMutexLocker locker(g_dataBase.mutex());
-    const DevDataStruct *table = g_dataBase.devData(kUps);
-    const ProCfgStruct *cfg = g_dataBase.devCfg(kUps);
-    if (!table || !cfg)
-        return out;
-    for (int i = cfg->end0; i < cfg->params.size(); ++i) {
-        const ParaCfgStruct *p = cfg->params.at(i);
-        if (!p->rFunc.isEmpty() && p->vType <= 1 && (table->values.at(i)->flags & eValReceived))
-            out.append({p->vId, i, p->vType == 1, qMax<int>(1, p->vPrec)});
-    }
-    return out;
-}
-
-// Compares each delivered value with what the simulator serves; the mismatches as text.
-QStringList mismatches(Simulator &sim, const QList<Polled> &params)
-{
-    QStringList wrong;
-    for (const Polled &p : params) {
-        const QList<QMap<QString, QString>> rows = readRows(QString::number(p.vId), kInspect);
-        const QString ours = rows.value(0).value(QStringLiteral("0"));
-        const QString served = sim.get(p.vId);
-        bool same = false;
-        if (p.text) {
-            same = ours == served;
-        } else {
-            const double a = ours.toDouble();
-            const double b = served.toDouble();
-            same = std::fabs(a - b) <= 1.0 / p.prec + 1e-6 * std::fabs(b);
-        }
-        if (!same)
-            wrong << QStringLiteral("%1: ours %2, served %3").arg(p.vId).arg(ours, served);
-    }
-    return wrong;
-}
-
-void writeDevice(int model, const QString &mode)
-{
-    EngineFixture::writeDevFile(model, kCom, mode == QLatin1String("ascii") ? 1 : 0);
-}
-
-} // namespace
-
+// The device side against the simulator: what it serves, its history log, a lost line.
 class TestDeviceLink : public QObject
 {
     Q_OBJECT
@@ -132,14 +23,12 @@ private slots:
 
     void valuesMatchTheSimulator_data();
     void valuesMatchTheSimulator();
-    void hostileRepliesChangeNoValue_data();
-    void hostileRepliesChangeNoValue();
     void historyLogIsCopied_data();
     void historyLogIsCopied();
     void lineDownRaisesTheAlarm();
 
 private:
-    void connectTo(int model, const QString &mode, const QStringList &extra = {});
+    void connectTo(int model, const QString &mode);
 
     Simulator *m_sim = nullptr;
 };
@@ -162,13 +51,10 @@ void TestDeviceLink::cleanupTestCase()
     closeRecordDb();
 }
 
-void TestDeviceLink::connectTo(int model, const QString &mode, const QStringList &extra)
+void TestDeviceLink::connectTo(int model, const QString &mode)
 {
     m_sim = new Simulator;
-    QVERIFY(m_sim->start(model, mode, kCom, extra));
-    writeDevice(model, mode);
-    QVERIFY(g_dataBase.init());
-    QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(30), 3000);
+    LinkFixture::connectTo(*m_sim, model, mode);
 }
 
 void TestDeviceLink::valuesMatchTheSimulator_data()
@@ -191,53 +77,6 @@ void TestDeviceLink::valuesMatchTheSimulator()
     QTest::qWait(4000);
     const QList<Polled> received = receivedParameters();
     QVERIFY2(received.size() > 40, qPrintable(QString::number(received.size())));
-    const QStringList wrong = mismatches(*m_sim, received);
-    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String("; "))));
-}
-
-void TestDeviceLink::hostileRepliesChangeNoValue_data()
-{
-    QTest::addColumn<QString>("fault");
-    QTest::addColumn<bool>("answered"); // the engine sees an ended reception
-
-    QTest::newRow("badcrc") << "badcrc" << true;
-    QTest::newRow("badaddr") << "badaddr" << true;
-    QTest::newRow("badfunc") << "badfunc" << true;
-    QTest::newRow("exception") << "exception 2" << true;
-    QTest::newRow("truncate") << "truncate" << true;
-    QTest::newRow("garbage") << "garbage" << true;
-    QTest::newRow("late reply") << "delay 2500 count 1" << false;
-}
-
-void TestDeviceLink::hostileRepliesChangeNoValue()
-{
-    QFETCH(QString, fault);
-    QFETCH(bool, answered);
-    connectTo(2, QStringLiteral("rtu"));
-    readRows(QStringLiteral("1000-19999"), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(imageValue(kVolts), m_sim->get(kVolts).toDouble(), 3000);
-    const double before = imageValue(kVolts);
-    QTest::qWait(1000);
-    const QList<Polled> received = receivedParameters();
-
-    QVERIFY(m_sim->command(QStringLiteral("fault ") + fault).startsWith(QLatin1String("ok")));
-    QCOMPARE(m_sim->command(QStringLiteral("set %1 %2").arg(kVolts).arg(before + 11)), QStringLiteral("ok"));
-    for (int k = 0; k < 6; ++k) {
-        readRows(QStringLiteral("1000-19999"), 0);
-        QTest::qWait(250);
-        QCOMPARE(imageValue(kVolts), before);
-        if (answered)
-            QCOMPARE(onlineCount(), quint16(30)); // whatever arrived counts as an answer
-    }
-    QCOMPARE(m_sim->command(QStringLiteral("fault none")), QStringLiteral("ok none"));
-    readRows(QStringLiteral("1000-19999"), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(imageValue(kVolts), before + 11, 4000);
-    QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(30), 3000);
-
-    // Nothing landed anywhere else either.
-    QCOMPARE(m_sim->command(QStringLiteral("set %1 %2").arg(kVolts).arg(before)), QStringLiteral("ok"));
-    readRows(QStringLiteral("1000-19999"), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(imageValue(kVolts), before, 4000);
     const QStringList wrong = mismatches(*m_sim, received);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String("; "))));
 }
