@@ -262,8 +262,11 @@ void TestSerialEngine::vanishedPortRaisesTheAlarmAndReopens()
     connectDevice();
     setOnlineCount(2);
     m_dev->setSilent(true);
-    const qint64 silentSince = m_dev->now();
-    QTRY_VERIFY(!m_dev->framesSince(silentSince).isEmpty());
+    // One write outstanding, a second one queued behind it.
+    QVERIFY(queueWrite(iSetting, 41));
+    QTRY_COMPARE(m_dev->count(settingWrite(41)), 1);
+    QVERIFY(queueWrite(iSetting, 42));
+    QTest::qWait(200);
 
     // The outstanding request counts as given up; every failed reopen lowers the counter too.
     QElapsedTimer unplugged;
@@ -274,8 +277,7 @@ void TestSerialEngine::vanishedPortRaisesTheAlarmAndReopens()
     QVERIFY2(unplugged.elapsed() >= 2800, qPrintable(QString::number(unplugged.elapsed())));
     QTRY_COMPARE(value(iComm), 2.0);
 
-    // A write set while the line is away goes out once it is back.
-    QVERIFY(queueWrite(iSetting, 42));
+    // Back on the line: polls start again and the queued write goes out; the given-up one not.
     m_dev->setSilent(false);
     QVERIFY(m_dev->open(kCom));
     const qint64 back = m_dev->now();
@@ -283,6 +285,8 @@ void TestSerialEngine::vanishedPortRaisesTheAlarmAndReopens()
     QTRY_COMPARE(onlineCount(), quint16(30));
     QTRY_COMPARE(value(iComm), 1.0);
     QTRY_COMPARE(m_dev->count(settingWrite(42), back), 1);
+    QCOMPARE(m_dev->framesSince(back).value(0), settingWrite(42));
+    QCOMPARE(m_dev->count(settingWrite(41), back), 0);
 }
 
 void TestSerialEngine::missingPortIsRetriedWithoutBlocking()
