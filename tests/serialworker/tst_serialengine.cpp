@@ -72,6 +72,7 @@ private slots:
     void failedInitLeavesNothingRunning();
     void connectAgainKeepsOneWorkerAndOneLocalTask();
     void stopWhileAReplyIsPending();
+    void destroyingARunningDeviceSideStopsIt();
 
 private:
     // Connects with the fake device answering and waits for the first answered poll.
@@ -381,6 +382,20 @@ void TestSerialEngine::stopWhileAReplyIsPending()
     m_dev->release();
     QTest::qWait(200);
     g_dataBase.stop(QStringLiteral("COM9"));
+    QCOMPARE(m_dev->requests().size(), before);
+}
+
+void TestSerialEngine::destroyingARunningDeviceSideStopsIt()
+{
+    {
+        MyDataBase image;
+        QVERIFY(image.init());
+        QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll()) > 0, 2000);
+        QVERIFY(image.threadCtl().isWorkerRunning());
+    } // no stop: the destructor must end the worker, not abort
+    QTest::qWait(100); // a request written just before may still be on its way
+    const int before = m_dev->requests().size();
+    QTest::qWait(300);
     QCOMPARE(m_dev->requests().size(), before);
 }
 
