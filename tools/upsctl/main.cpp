@@ -18,9 +18,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <climits>
 #include <cstdio>
 
 namespace {
+
+constexpr int kMaxSeconds = INT_MAX / 1000;
 
 bool copyDeviceFile(const QString &from)
 {
@@ -32,11 +35,11 @@ bool copyDeviceFile(const QString &from)
     return target.open(QIODevice::WriteOnly | QIODevice::Truncate) && target.write(text) == text.size();
 }
 
-bool wholeNumber(const QString &text, int min, int *out)
+bool wholeNumber(const QString &text, int min, int max, int *out)
 {
     bool ok = false;
     const int value = text.toInt(&ok);
-    if (!ok || value < min)
+    if (!ok || value < min || value > max)
         return false;
     *out = value;
     return true;
@@ -71,10 +74,11 @@ int main(int argc, char *argv[])
 
     Probe::Options options;
     options.reads = parser.values(read);
-    bool ok = wholeNumber(parser.value(seconds), 0, &options.seconds)
-              && wholeNumber(parser.value(interval), 50, &options.intervalMs)
-              && wholeNumber(parser.value(devType), 0, &options.devType)
-              && wholeNumber(parser.value(devId), 0, &options.devId);
+    // The run time becomes milliseconds in an int; device type and id are bytes on the line.
+    bool ok = wholeNumber(parser.value(seconds), 0, kMaxSeconds, &options.seconds)
+              && wholeNumber(parser.value(interval), 50, INT_MAX, &options.intervalMs)
+              && wholeNumber(parser.value(devType), 0, 255, &options.devType)
+              && wholeNumber(parser.value(devId), 0, 255, &options.devId);
     for (const QString &w : parser.values(write)) {
         const int eq = w.indexOf(QLatin1Char('='));
         ok = ok && eq > 0;
