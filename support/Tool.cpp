@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <climits>
+
 namespace {
 
 // Frame ids that pages send with fixed meanings (table reads, grid writes, S-Code download).
@@ -19,13 +21,16 @@ bool isReservedFrameId(int id)
 int Tool::uniqueNumber()
 {
     static QAtomicInt counter(0);
-    int id;
+    int id = 0;
     do {
-        id = counter.fetchAndAddOrdered(1) + 1;
-        if (id <= 0) {   // wrapped after 2^31 ids: start over above 0
+        // Added in 64 bits: the step past INT_MAX must not overflow an int.
+        const qint64 next = qint64(counter.fetchAndAddOrdered(1)) + 1;
+        if (next <= 0 || next > INT_MAX) {   // wrapped after 2^31 ids: start over above 0
             counter.storeRelaxed(0);
+            id = 0;
             continue;
         }
+        id = int(next);
     } while (id <= 0 || isReservedFrameId(id));
     return id;
 }
