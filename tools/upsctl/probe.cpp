@@ -91,7 +91,9 @@ void Probe::report()
                                               static_cast<quint8>(m_options.devId));
     const DevDataStruct *table = g_dataBase.devData(device);
     double comm = 0;
-    g_dataBase.getVal(static_cast<quint16>(qMax(device, 0)), MyDataBase::kCommState, &comm, kProbeReadBit);
+    // A device the image does not hold has no state of its own; device 0's is not it.
+    if (device >= 0)
+        g_dataBase.getVal(static_cast<quint16>(device), MyDataBase::kCommState, &comm, kProbeReadBit);
     print({{QStringLiteral("link"), table ? int(table->onlineCount) : -1},
            {QStringLiteral("comm"), comm}});
 }
