@@ -66,7 +66,8 @@ bool Tool::fileCreateFromRes(const QString &path, QIODevice::OpenModeFlag mode, 
     QSaveFile target(path);
     if (!target.open(mode | QIODevice::WriteOnly))
         return false;
-    if (target.write(content) != content.size()) {
+    // Qt 5 commits a file whose buffered bytes failed to reach the disk: flush first.
+    if (target.write(content) != content.size() || !target.flush()) {
         target.cancelWriting();
         return false;
     }

@@ -5,6 +5,9 @@
 #include "JsonBase.h"
 #include "Tool.h"
 
+#include <csignal>
+#include <sys/resource.h>
+
 class TstTool : public QObject
 {
     Q_OBJECT
@@ -14,6 +17,7 @@ private slots:
     void stringfilter_data();
     void stringfilter();
     void fileCreateFromResCreatesFolder();
+    void fileCreateFromResFailedWriteKeepsFile();
     void jsonBaseBadFilesGiveEmptyRoot_data();
     void jsonBaseBadFilesGiveEmptyRoot();
     void buzzerCountsOnlyWhenEnabled();
@@ -52,6 +56,36 @@ void TstTool::stringfilter()
     QFETCH(QString, text);
     QFETCH(bool, accepted);
     QCOMPARE(Tool::Stringfilter(text, eStrfilterDigits), accepted);
+}
+
+void TstTool::fileCreateFromResFailedWriteKeepsFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString source = dir.filePath("source.txt");
+    const QString target = dir.filePath("target.txt");
+    for (const auto &[path, text] : {std::pair{source, QByteArray(200, 'n')}, std::pair{target, QByteArray("old")}}) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    // No file may grow past 40 bytes: the new content cannot reach the disk whole.
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    rlimit small = saved;
+    small.rlim_cur = 40;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    const bool written = Tool::fileCreateFromRes(target, QIODevice::WriteOnly, source);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!written);
+    QFile t(target);
+    QVERIFY(t.open(QIODevice::ReadOnly));
+    QCOMPARE(t.readAll(), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);   // no scratch file left
 }
 
 void TstTool::fileCreateFromResCreatesFolder()
