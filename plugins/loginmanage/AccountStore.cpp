@@ -107,8 +107,9 @@ bool AccountStore::save()
     QSaveFile file(m_userFile);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(QJsonDocument(m_entries).toJson(QJsonDocument::Indented));
-    if (!file.commit())
+    const QByteArray text = QJsonDocument(m_entries).toJson(QJsonDocument::Indented);
+    // Qt 5 commits a file whose buffered bytes failed to reach the disk: flush first.
+    if (file.write(text) != text.size() || !file.flush() || !file.commit())
         return false;
     m_stamp = currentStamp();
     return true;

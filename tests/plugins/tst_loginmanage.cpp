@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include "LoginManageInterface.h"
 #include "PasswordHash.h"
 #include "Tool.h"
@@ -116,6 +119,7 @@ private slots:
     void refusals();
     void modifyThenCheck();
     void modifyRefusesBadInput();
+    void failedSaveKeepsAccounts();
     void resetCopyIsSecured();
     void emptySecretAndForeignEntries();
     void unreadableFileLosesNothing();
@@ -277,6 +281,32 @@ void tst_LoginManage::modifyRefusesBadInput()
     info.pwd = md5("x");
     QVERIFY(!m_login->modifyUser(info));
     QVERIFY(check("user", "User-5028"));
+}
+
+void tst_LoginManage::failedSaveKeepsAccounts()
+{
+    QVERIFY(check("FE", "Factory-6193"));
+    const QByteArray before = fileText();
+    UserInfo fe;
+    fe.usr = "FE";
+    fe.pwd = md5("New pass 2");
+
+    // No file may grow past 100 bytes: the rewritten user file cannot reach the disk whole.
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    const bool stored = m_login->modifyUser(fe);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!stored);
+    QCOMPARE(fileText(), before);
+    QVERIFY(check("FE", "Factory-6193"));
+    QVERIFY(!check("FE", "New pass 2"));
+    QCOMPARE(m_login->getAllUser().size(), 5);
 }
 
 void tst_LoginManage::resetCopyIsSecured()
