@@ -11,6 +11,7 @@
 #include <QListView>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QTimer>
 
@@ -275,14 +276,15 @@ void wgtSerialPort::jsonLoad()
 bool wgtSerialPort::jsonSave(const QByteArray &json)
 {
     const QString path = devProPath();
-    QFile file(path);
+    // Written beside the file and swapped in: a failed write keeps the previous device file whole.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         qDebug() << 268 << "jsonSave" << path << " open fail";
         return false;
     }
-    const bool written = file.write(json) == json.size();
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError) {
+    // Qt 5 commits a file whose buffered bytes failed to reach the disk: flush first.
+    if (file.write(json) != json.size() || !file.flush() || !file.commit()) {
         qDebug() << 268 << "jsonSave" << path << " write fail";
         return false;
     }

@@ -1,6 +1,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include "CustomEventType.h"
 #include "barfixture.h"
 #include "boxanswer.h"
@@ -26,6 +29,7 @@ private slots:
     void addressOutsideModbusRangeRefused_data();
     void addressOutsideModbusRangeRefused();
     void unwritableDeviceFileStaysDisconnected();
+    void failedWriteKeepsDeviceFile();
     void deviceSideNotStartingStaysDisconnected();
     void deviceFileIsReadBackOnShow();
     void deviceFileOfAnotherTypeIgnored();
@@ -165,6 +169,29 @@ void TstConnectionBar::unwritableDeviceFileStaysDisconnected()
     expectDisconnected();
     QCOMPARE(changes.count(), 0);
     QVERIFY(QDir().rmdir(devProPath()));
+}
+
+void TstConnectionBar::failedWriteKeepsDeviceFile()
+{
+    // A file of another device type: read back by nothing, so only the write can change it.
+    const QByteArray previous = R"([{"devType":1,"com":7}])";
+    writeDevPro(previous);
+    address()->setText(QStringLiteral("1"));
+
+    // Files may grow to 40 bytes only, so the new device line cannot be written whole.
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    rlimit small = saved;
+    small.rlim_cur = 40;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    const QStringList shown = pressConnect();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(shown, QStringList{QStringLiteral("en:strSaveFail")});
+    expectDisconnected();
+    QCOMPARE(readDevPro(), previous);
 }
 
 void TstConnectionBar::deviceSideNotStartingStaysDisconnected()
