@@ -178,7 +178,9 @@ bool WorkbookWriter::write(const Workbook &book, const QString &fileName)
     }
     const QByteArray bytes = built.readAll();
     QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    // Qt 5 commits a file whose buffered bytes failed to reach the disk: flush first.
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()
+        || !out.commit()) {
         qCWarning(lcXlsx).noquote() << "cannot write" << fileName << "-" << out.errorString();
         return false;
     }
