@@ -32,7 +32,9 @@ bool copyDeviceFile(const QString &from)
         return false;
     const QByteArray text = source.readAll();
     QFile target(QStringLiteral("data/devPro"));
-    return target.open(QIODevice::WriteOnly | QIODevice::Truncate) && target.write(text) == text.size();
+    // Flushed here: a write that did not reach the disk must not pass as copied.
+    return target.open(QIODevice::WriteOnly | QIODevice::Truncate) && target.write(text) == text.size()
+           && target.flush();
 }
 
 bool wholeNumber(const QString &text, int min, int max, int *out)
