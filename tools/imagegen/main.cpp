@@ -33,7 +33,8 @@ bool writeQrc(const QString& path, const QList<Recipe>& recipes)
         out << "    <file>" << recipe.file << "</file>\n";
     out << "</qresource>\n</RCC>\n";
     out.flush();
-    return file.commit();
+    // commit() does not report bytes that never left the write buffer.
+    return out.status() == QTextStream::Ok && file.flush() && file.commit();
 }
 
 bool writeSheet(const QString& path, const QList<Recipe>& recipes, const QList<QImage>& images)
