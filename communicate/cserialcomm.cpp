@@ -236,6 +236,7 @@ void CSerialComm::pickTask()
         m_curTask = *task;
         delete task;
         m_hasTask = true;
+        m_curQueued = true;
         m_retries = 0;
         m_state = eSend;
         return;
@@ -262,6 +263,7 @@ void CSerialComm::pickTask()
     }
     if (picked) {
         m_hasTask = true;
+        m_curQueued = false;
         m_retries = 0;
         m_state = eSend;
     }
@@ -413,6 +415,9 @@ void CSerialComm::onPortError(QSerialPort::SerialPortError error)
     qWarning() << m_portName << "port error" << error << m_serial->errorString() << ", port closed";
     if (m_state == eWait)
         giveUp();
+    // A write still held for the quiet line was never sent: it stays first in the queue.
+    if (m_state == eSend && m_curQueued)
+        m_writeTasks.prepend(new PollTaskStruct(m_curTask));
     m_serial->close();
     m_state = eClosed;
     m_reopenTimer->start();

@@ -89,6 +89,7 @@ private:
     QList<quint16> m_devIdxList;
     PollTaskStruct m_curTask;
     bool m_hasTask = false;   // a task was picked since the port opened
+    bool m_curQueued = false; // the current task was taken from the write queue
     int m_state = eClosed;
     quint16 m_pollPos = 0;
     quint16 m_slowPos = 0;

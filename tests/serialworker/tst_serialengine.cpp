@@ -67,6 +67,7 @@ private slots:
     void lateReplyChangesNoValue();
     void receptionWithoutRequestIsDropped();
     void vanishedPortRaisesTheAlarmAndReopens();
+    void writeHeldForQuietLineSurvivesLostPort();
     void missingPortIsRetriedWithoutBlocking();
     void failedInitLeavesNothingRunning_data();
     void failedInitLeavesNothingRunning();
@@ -288,6 +289,32 @@ void TestSerialEngine::vanishedPortRaisesTheAlarmAndReopens()
     QTRY_COMPARE(m_dev->count(settingWrite(42), back), 1);
     QCOMPARE(m_dev->framesSince(back).value(0), settingWrite(42));
     QCOMPARE(m_dev->count(settingWrite(41), back), 0);
+}
+
+void TestSerialEngine::writeHeldForQuietLineSurvivesLostPort()
+{
+    connectDevice();
+    // A poll goes unanswered and a write is queued behind it.
+    m_dev->setSilent(true);
+    const qint64 since = m_dev->now();
+    QTRY_VERIFY(m_dev->count(statusPoll(), since) >= 1);
+    QVERIFY(queueWrite(iSetting, 66));
+    QTRY_VERIFY_WITH_TIMEOUT(onlineCount() < 30, 3000);
+
+    // Given up: bytes keep arriving, so the write waits for the line to fall quiet; the line
+    // goes meanwhile. Once it is back, the write goes out first.
+    for (int k = 0; k < 4; ++k) {
+        m_dev->answerUnasked(markedPoll());
+        QTest::qWait(40);
+    }
+    QCOMPARE(m_dev->count(settingWrite(66)), 0);
+    m_dev->unplug();
+    QTest::qWait(300);
+    m_dev->setSilent(false);
+    QVERIFY(m_dev->open(kCom));
+    const qint64 back = m_dev->now();
+    QTRY_COMPARE_WITH_TIMEOUT(m_dev->count(settingWrite(66), back), 1, 5000);
+    QCOMPARE(m_dev->framesSince(back).value(0), settingWrite(66));
 }
 
 void TestSerialEngine::missingPortIsRetriedWithoutBlocking()
