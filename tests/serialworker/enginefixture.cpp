@@ -1,7 +1,10 @@
 #include "enginefixture.h"
 
+#include "mydatabase.h"
+
 #include <QDir>
 #include <QFile>
+#include <QMutexLocker>
 #include <QSocketNotifier>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -138,6 +141,24 @@ QByteArray markedPoll() { return request(4, 10, 1); }
 QByteArray slowPoll() { return request(4, 20, 1); }
 QByteArray neverPoll() { return request(4, 40, 1); }
 QByteArray settingWrite(quint16 value) { return request(6, 30, value); }
+
+namespace {
+constexpr quint16 kUpsDevice = 1;   // device index of the UPS
+}
+
+quint16 onlineCount()
+{
+    QMutexLocker locker(g_dataBase.mutex());
+    const DevDataStruct *table = g_dataBase.devData(kUpsDevice);
+    return table ? table->onlineCount : 0xFFFF;
+}
+
+void setOnlineCount(quint16 count)
+{
+    QMutexLocker locker(g_dataBase.mutex());
+    if (DevDataStruct *table = g_dataBase.devData(kUpsDevice))
+        table->onlineCount = count;
+}
 
 } // namespace EngineFixture
 

@@ -46,6 +46,10 @@ QByteArray slowPoll();
 QByteArray neverPoll();
 QByteArray settingWrite(quint16 value);
 
+// The link counter of the UPS (device index 1) in the global image; 0xFFFF without a table.
+quint16 onlineCount();
+void setOnlineCount(quint16 count);
+
 } // namespace EngineFixture
 
 // A Modbus RTU slave (address 1) played by the test on the master side of a pseudo-terminal:

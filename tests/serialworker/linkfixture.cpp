@@ -16,19 +16,6 @@
 
 namespace LinkFixture {
 
-quint16 onlineCount()
-{
-    QMutexLocker locker(g_dataBase.mutex());
-    const DevDataStruct *table = g_dataBase.devData(kUps);
-    return table ? table->onlineCount : 0xFFFF;
-}
-
-void setOnlineCount(quint16 count)
-{
-    QMutexLocker locker(g_dataBase.mutex());
-    if (DevDataStruct *table = g_dataBase.devData(kUps))
-        table->onlineCount = count;
-}
 
 int indexOf(quint16 vId)
 {

@@ -1,6 +1,8 @@
 #ifndef LINKFIXTURE_H
 #define LINKFIXTURE_H
 
+#include "enginefixture.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -16,8 +18,8 @@ constexpr quint16 kUps = 1;
 constexpr int kInspect = 12;       // read mark of the test: keeps nothing polled
 constexpr quint16 kVolts = 10006;  // a measured value with coff 0.1 in the sample models
 
-quint16 onlineCount();
-void setOnlineCount(quint16 count);
+using EngineFixture::onlineCount;
+using EngineFixture::setOnlineCount;
 int indexOf(quint16 vId);
 // The value of vId in the image, read without marking it for polling.
 double imageValue(quint16 vId);

@@ -16,19 +16,6 @@ constexpr int kCom = 9;
 constexpr quint16 kUps = 1;        // device index of the UPS
 constexpr int kInspect = 12;       // read mark of the test: keeps nothing polled
 
-quint16 onlineCount()
-{
-    QMutexLocker locker(g_dataBase.mutex());
-    const DevDataStruct *table = g_dataBase.devData(kUps);
-    return table ? table->onlineCount : 0xFFFF;
-}
-
-void setOnlineCount(quint16 count)
-{
-    QMutexLocker locker(g_dataBase.mutex());
-    if (DevDataStruct *table = g_dataBase.devData(kUps))
-        table->onlineCount = count;
-}
 
 double value(int index)
 {
