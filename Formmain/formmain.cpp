@@ -26,8 +26,7 @@
 #include "LanguageInterface.h"
 #include "LoginManageInterface.h"
 #include "ProtocolInterface.h"
-#include "RequestRecord.h"
-#include "Tool.h"
+#include "commandwrite.h"
 #include "communicate.h"
 #include "configini.h"
 #include "corelanguage.h"
@@ -257,17 +256,7 @@ void FormMain::updateWelcome()
 
 void FormMain::sendVoiceCmd(int mute)
 {
-    if (!m_communicate)
-        return;
-    RequestRecord record;
-    record.type = 2;
-    record.devType = 2;
-    record.devId = 0;
-    record.readBit = 2;
-    record.frameId = Tool::uniqueNumber();
-    record.vIdList = QStringLiteral("20011");
-    record.value = QString::number(mute);
-    m_communicate->sendCmdData(&record, &m_dataRecv);
+    CommandWrite::send(QStringLiteral("20011"), QString::number(mute), &m_dataRecv);
 }
 
 void FormMain::onVoice(int state)

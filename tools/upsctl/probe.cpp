@@ -107,15 +107,21 @@ void Probe::finish()
     emit finished();
 }
 
-void Probe::read(const QString &vIdList)
+RequestRecord Probe::request(int type, const QString &vIdList)
 {
     RequestRecord cmd;
-    cmd.type = 1;
+    cmd.type = type;
     cmd.devType = m_options.devType;
     cmd.devId = m_options.devId;
     cmd.readBit = kProbeReadBit;
     cmd.frameId = ++m_frameId;
     cmd.vIdList = vIdList;
+    return cmd;
+}
+
+void Probe::read(const QString &vIdList)
+{
+    RequestRecord cmd = request(1, vIdList);
     const int device = g_dataBase.getDevIndex(static_cast<quint8>(m_options.devType),
                                               static_cast<quint8>(m_options.devId));
     const QList<quint16> ids = configuredIds(device, vIdList);
@@ -139,13 +145,7 @@ void Probe::read(const QString &vIdList)
 
 void Probe::write(const QString &vIdList, const QString &value)
 {
-    RequestRecord cmd;
-    cmd.type = 2;
-    cmd.devType = m_options.devType;
-    cmd.devId = m_options.devId;
-    cmd.readBit = kProbeReadBit;
-    cmd.frameId = ++m_frameId;
-    cmd.vIdList = vIdList;
+    RequestRecord cmd = request(2, vIdList);
     cmd.value = value;
 
     DataRecv recv;

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "RequestRecord.h"
+
 class Communicate;
 
 // Runs the device data core for a while: connects the device side, sends the writes once,
@@ -41,6 +43,7 @@ signals:
 private:
     void report();
     void finish();
+    RequestRecord request(int type, const QString &vIdList);
     void write(const QString &vIdList, const QString &value);
     void read(const QString &vIdList);
     void print(QJsonObject line);
