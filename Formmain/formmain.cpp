@@ -31,7 +31,6 @@
 #include "configini.h"
 #include "corelanguage.h"
 #include "eventtable.h"
-#include "langword.h"
 #include "loginui.h"
 #include "pagealarm.h"
 #include "pageextend.h"
@@ -45,6 +44,7 @@
 #include "wgtmsgbox_h.h"
 #include "wgtserialport.h"
 #include "wgttitlebarext.h"
+#include "words.h"
 
 namespace {
 
@@ -78,11 +78,6 @@ Interface *loadInterface(QPluginLoader *loader, const QString &name, const char 
     }
     qDebug() << okLine;
     return qobject_cast<Interface *>(root);
-}
-
-QString word(const QString &key)
-{
-    return LangWord::word(s_instance ? s_instance->m_language : nullptr, key);
 }
 
 } // namespace

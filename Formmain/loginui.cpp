@@ -12,9 +12,9 @@
 #include "Tool.h"
 #include "formdialogbg_h.h"
 #include "formmain.h"
-#include "langword.h"
 #include "ui_loginui.h"
 #include "wgtmsgbox_h.h"
+#include "words.h"
 
 namespace {
 
@@ -24,12 +24,6 @@ const QString kServiceAccount = QStringLiteral("feserve");
 const char *const kButtonStyle =
     "QPushButton:!pressed{background:#F5F5F5;color: rgb(0, 0, 0);border-radius:5px;border:1px solid #DADADA;}"
     "QPushButton:pressed{background:#2DAC3A;color: #FFFFFF;border:1px solid #DADADA;border-radius:5px;}";
-
-QString word(const char *key)
-{
-    FormMain *context = FormMain::instance();
-    return LangWord::word(context ? context->m_language : nullptr, QString::fromLatin1(key));
-}
 
 LoginManageInterface *loginManage()
 {

@@ -12,17 +12,7 @@
 #include "commandwrite.h"
 #include "flowlayout.h"
 #include "formmain.h"
-#include "langword.h"
-
-namespace {
-
-QString word(const QString &key)
-{
-    FormMain *context = FormMain::instance();
-    return LangWord::word(context ? context->m_language : nullptr, key);
-}
-
-} // namespace
+#include "words.h"
 
 wgtCmd::wgtCmd(int index, QWidget *parent)
     : QWidget(parent)

@@ -6,8 +6,8 @@
 
 #include "formdialogbg_h.h"
 #include "formmain.h"
-#include "langword.h"
 #include "ui_formwgtmsgbox_h.h"
+#include "words.h"
 
 namespace {
 
@@ -16,12 +16,6 @@ int s_selfCloseMs = 15000;
 const char *const kButtonStyle =
     "QPushButton:!pressed{background:#F5F5F5;color: rgb(0, 0, 0);border-radius:5px;border:1px solid #DADADA;}"
     "QPushButton:pressed{background:#2DAC3A;color: #FFFFFF;border:1px solid #DADADA;border-radius:5px;}";
-
-QString word(const QString &key)
-{
-    FormMain *context = FormMain::instance();
-    return LangWord::word(context ? context->m_language : nullptr, key);
-}
 
 } // namespace
 

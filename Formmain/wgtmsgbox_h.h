@@ -32,6 +32,9 @@ public:
     static void setSelfCloseInterval(int ms);
     static int selfCloseInterval();
 
+    // True when the box ended by closing itself rather than by a button.
+    bool selfClosed() const { return m_timedOut; }
+
 signals:
     void rec();
 

@@ -20,10 +20,10 @@
 #include "SerialPortNames.h"
 #include "configini.h"
 #include "formmain.h"
-#include "langword.h"
 #include "mydatabase.h"
 #include "ui_wgtserialport.h"
 #include "wgtmsgbox_h.h"
+#include "words.h"
 
 namespace {
 
@@ -60,12 +60,6 @@ const char *const kDisconnectedStyle =
 const char *const kFirstButtonStyle =
     "QPushButton{background:#F5F5F5;color:#000000;border:1px solid #DADADA;border-radius:5px;}"
     "QPushButton:pressed{background:#2DAC3A;color:#FFFFFF;}";
-
-QString word(const QString &key)
-{
-    FormMain *context = FormMain::instance();
-    return LangWord::word(context ? context->m_language : nullptr, key);
-}
 
 DatabaseInterface *databasePlugin()
 {

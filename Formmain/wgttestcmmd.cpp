@@ -11,18 +11,12 @@
 #include "Tool.h"
 #include "commandwrite.h"
 #include "formmain.h"
-#include "langword.h"
 #include "ui_wgttestcmmd.h"
+#include "words.h"
 
 namespace {
 
 const int kMaintenanceLevel = 3;
-
-QString word(const char *key)
-{
-    FormMain *context = FormMain::instance();
-    return LangWord::word(context ? context->m_language : nullptr, QString::fromLatin1(key));
-}
 
 } // namespace
 
@@ -131,14 +125,9 @@ void wgtTestCmmd::getVal()
     FormMain *context = FormMain::instance();
     if (!context || !context->m_communicate)
         return;
-    RequestRecord cmd;
-    cmd.type = 1;
-    cmd.devType = 0;
-    cmd.devId = 0;
-    cmd.readBit = 2;
-    cmd.frameId = Tool::uniqueNumber();
-    cmd.vIdList = QStringLiteral("20032");
-    m_frameId = cmd.frameId;
+    // The panel's own device (type 0) holds the maintenance state.
+    m_frameId = Tool::uniqueNumber();
+    RequestRecord cmd = RequestRecord::read(QStringLiteral("20032"), m_frameId, 0);
     context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
 }
 

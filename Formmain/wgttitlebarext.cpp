@@ -127,14 +127,8 @@ void wgttitlebarext::requestData()
     FormMain *context = FormMain::instance();
     if (!context || !context->m_communicate)
         return;
-    RequestRecord record;
-    record.type = 1;
-    record.devType = 2;
-    record.devId = 0;
-    record.readBit = 2;
     m_frameId = Tool::uniqueNumber();
-    record.frameId = m_frameId;
-    record.vIdList = QStringLiteral("20011");
+    RequestRecord record = RequestRecord::read(QStringLiteral("20011"), m_frameId);
     context->m_communicate->sendCmdData(&record, &m_dataRecv);
 }
 

@@ -12,6 +12,29 @@ struct RequestRecord {
     int frameId = 0;    // echoed whole in the reply
     QString vIdList;    // "10007-10010,10088,..."
     QString value;      // write value(s)
+
+    // The one request builder: pages and the shell build every request through these two.
+    static RequestRecord read(const QString &vIdList, int frameId, int devType = 2, int devId = 0,
+                              int readBit = 2)
+    {
+        RequestRecord cmd;
+        cmd.type = 1;
+        cmd.devType = devType;
+        cmd.devId = devId;
+        cmd.readBit = readBit;
+        cmd.frameId = frameId;
+        cmd.vIdList = vIdList;
+        return cmd;
+    }
+
+    static RequestRecord write(const QString &vIdList, const QString &value, int frameId,
+                               int devType = 2, int devId = 0, int readBit = 2)
+    {
+        RequestRecord cmd = read(vIdList, frameId, devType, devId, readBit);
+        cmd.type = 2;
+        cmd.value = value;
+        return cmd;
+    }
 };
 
 #endif // REQUESTRECORD_H

@@ -1,8 +1,10 @@
 #include "DataFolders.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcFolders, "main.folders")
 
 namespace DataFolders {
 
@@ -12,13 +14,37 @@ QString customerDir()
     if (dir.isEmpty())
         dir = QStringLiteral("/customer/opt");
     if (!QDir().mkpath(dir))
-        qDebug() << "cannot create folder" << dir;
+        qCWarning(lcFolders) << "cannot create folder" << dir;
     return dir;
 }
 
 QString programDir()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+QString inProgramDir(const QString &relative)
+{
+    return QDir(programDir()).filePath(relative);
+}
+
+QString protoDb() { return QStringLiteral("cfg/proto.db"); }
+QString languageFile() { return QStringLiteral("cfg/language.json"); }
+QString logoFile() { return QStringLiteral("cfg/logo.png"); }
+QString devCfgDb() { return QStringLiteral("data/devCfg.db"); }
+QString devProFile() { return QStringLiteral("data/devPro"); }
+QString recordDb() { return QStringLiteral("data/record.db"); }
+QString hisLogDb() { return QStringLiteral("data/hislog.db"); }
+QString tmpHisLogDb() { return QStringLiteral("data/tmphislog.db"); }
+
+QString userFile()
+{
+    return customerDir() + QStringLiteral("/data/usrInfo.txt");
+}
+
+QString userDefaultsFile()
+{
+    return inProgramDir(QStringLiteral("usrInfo.defaults.txt"));
 }
 
 } // namespace DataFolders

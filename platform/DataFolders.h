@@ -3,7 +3,9 @@
 
 #include <QString>
 
-// Where the panel keeps files outside its program folder.
+// Where the panel keeps its files. The data files are named relative to the program folder:
+// the device data core opens them relative to the working directory, which is the program
+// folder; the shell and the plug-ins resolve them with inProgramDir().
 namespace DataFolders {
 
 // $UPS_CUSTOMER_DIR, default "/customer/opt"; created when missing (a failure is logged).
@@ -11,6 +13,22 @@ QString customerDir();
 
 // The program folder: executable, plug-ins, cfg/ and data/.
 QString programDir();
+
+// relative resolved in the program folder.
+QString inProgramDir(const QString &relative);
+
+QString protoDb();       // "cfg/proto.db"
+QString languageFile();  // "cfg/language.json"
+QString logoFile();      // "cfg/logo.png"
+QString devCfgDb();      // "data/devCfg.db"
+QString devProFile();    // "data/devPro"
+QString recordDb();      // "data/record.db"
+QString hisLogDb();      // "data/hislog.db"
+QString tmpHisLogDb();   // "data/tmphislog.db"
+
+// The accounts: the user file under the customer folder and the defaults it is written from.
+QString userFile();
+QString userDefaultsFile();
 
 } // namespace DataFolders
 

@@ -7,7 +7,7 @@ packages=(
     qtbase5-dev libqt5serialport5-dev libqt5sql5-sqlite
     libqcustomplot-dev libxlsxwriter-dev zlib1g-dev
     fonts-dejavu-core fonts-wqy-microhei xvfb xauth socat sqlite3
-    python3-serial python3-openpyxl python3-pymodbus
+    python3-serial python3-serial-asyncio python3-openpyxl python3-pymodbus
 )
 
 missing=()

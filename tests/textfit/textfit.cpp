@@ -1,0 +1,196 @@
+#include "textfit.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTableView>
+#include <QTextDocument>
+
+#include "LanguageInterface.h"
+
+namespace {
+
+constexpr int kEventLanguage = 1003;
+
+QString describe(const QWidget *w, const QString &text, int need, int room, const char *what)
+{
+    return QStringLiteral("%1 (%2): \"%3\" needs %4 px %5, has %6")
+        .arg(w->objectName().isEmpty() ? QStringLiteral("<unnamed>") : w->objectName(),
+             QString::fromLatin1(w->metaObject()->className()), text)
+        .arg(need)
+        .arg(QString::fromLatin1(what))
+        .arg(room);
+}
+
+QString plainText(const QString &text, Qt::TextFormat format)
+{
+    if (format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text))) {
+        QTextDocument doc;
+        doc.setHtml(text);
+        return doc.toPlainText();
+    }
+    return text;
+}
+
+int widestLine(const QFontMetrics &fm, const QString &text)
+{
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = qMax(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+void checkLabel(QLabel *label, QStringList *out)
+{
+    const QString text = plainText(label->text(), label->textFormat());
+    if (text.trimmed().isEmpty())
+        return;
+    QRect room = label->contentsRect();
+    const int inset = label->margin() + qMax(label->indent(), 0);
+    room.adjust(inset, inset, -inset, -inset);
+    const QFontMetrics fm = label->fontMetrics();
+    if (label->wordWrap()) {
+        const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 100000),
+                                           int(label->alignment()) | Qt::TextWordWrap, text);
+        if (need.height() > room.height() || need.width() > room.width())
+            out->append(describe(label, text, need.height(), room.height(), "high"));
+        return;
+    }
+    const int need = widestLine(fm, text);
+    if (need > room.width())
+        out->append(describe(label, text, need, room.width(), "wide"));
+}
+
+void checkButton(QAbstractButton *button, QStringList *out)
+{
+    const QString text = button->text().remove(QLatin1Char('&'));
+    if (text.trimmed().isEmpty())
+        return;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = text;
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    QStyle::SubElement element = QStyle::SE_PushButtonContents;
+    if (qobject_cast<QCheckBox *>(button))
+        element = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<QRadioButton *>(button))
+        element = QStyle::SE_RadioButtonContents;
+    QRect room = qobject_cast<QPushButton *>(button) || element != QStyle::SE_PushButtonContents
+                     ? button->style()->subElementRect(element, &option, button)
+                     : button->contentsRect();
+    if (!button->icon().isNull() && element == QStyle::SE_PushButtonContents)
+        room.setWidth(room.width() - button->iconSize().width() - 4);
+    const int need = widestLine(button->fontMetrics(), text);
+    if (need > room.width())
+        out->append(describe(button, text, need, room.width(), "wide"));
+}
+
+void checkCombo(QComboBox *combo, QStringList *out)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, combo);
+    const QFontMetrics fm = combo->fontMetrics();
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString text = combo->itemText(i);
+        const int need = fm.horizontalAdvance(text);
+        if (need > room.width())
+            out->append(describe(combo, text, need, room.width(), "wide"));
+    }
+}
+
+void checkItemView(QAbstractItemView *view, QStringList *out)
+{
+    QAbstractItemModel *model = view->model();
+    if (!model)
+        return;
+    const auto *table = qobject_cast<QTableView *>(view);
+    const auto *list = qobject_cast<QListView *>(view);
+    if (!table && !list)
+        return;
+    const bool wrap = table ? table->wordWrap() : list->wordWrap();
+    const QRect viewport = view->viewport()->rect();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            const QRect cell = view->visualRect(index);
+            if (text.trimmed().isEmpty() || !cell.intersects(viewport))
+                continue;
+            QFont font = view->font();
+            const QVariant itemFont = index.data(Qt::FontRole);
+            if (itemFont.canConvert<QFont>())
+                font = itemFont.value<QFont>();
+            const QFontMetrics fm(font);
+            const QRect room = cell.adjusted(2, 0, -2, 0);
+            if (wrap) {
+                const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text);
+                if (need.height() > room.height())
+                    out->append(describe(view, text, need.height(), room.height(), "high"));
+            } else {
+                const int need = widestLine(fm, text);
+                if (need > room.width())
+                    out->append(describe(view, text, need, room.width(), "wide"));
+            }
+        }
+    }
+}
+
+} // namespace
+
+QStringList clippedTexts(QWidget *root)
+{
+    QStringList out;
+    if (!root)
+        return out;
+    QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    widgets.prepend(root);
+    for (QWidget *w : qAsConst(widgets)) {
+        if (w != root && !w->isVisibleTo(root))
+            continue;
+        w->ensurePolished();
+        if (auto *label = qobject_cast<QLabel *>(w))
+            checkLabel(label, &out);
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            checkButton(button, &out);
+        else if (auto *combo = qobject_cast<QComboBox *>(w))
+            checkCombo(combo, &out);
+        else if (auto *view = qobject_cast<QAbstractItemView *>(w))
+            checkItemView(view, &out);
+    }
+    return out;
+}
+
+QStringList clippedTextsInLanguages(QWidget *root, LanguageInterface *language)
+{
+    QStringList out;
+    if (!language)
+        return QStringList{QStringLiteral("no language plug-in")};
+    for (int id : {0, 1, 2}) {
+        language->setLanguage(id);
+        for (QWidget *w : QApplication::allWidgets())
+            QCoreApplication::postEvent(w, new QEvent(QEvent::Type(kEventLanguage)));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        for (const QString &entry : clippedTexts(root))
+            out.append(QStringLiteral("language %1: %2").arg(id).arg(entry));
+    }
+    language->setLanguage(1);
+    for (QWidget *w : QApplication::allWidgets())
+        QCoreApplication::postEvent(w, new QEvent(QEvent::Type(kEventLanguage)));
+    QCoreApplication::sendPostedEvents();
+    return out;
+}

@@ -1,0 +1,18 @@
+#ifndef TEXTFIT_H
+#define TEXTFIT_H
+
+#include <QStringList>
+
+class LanguageInterface;
+class QWidget;
+
+// Finds words that do not fit where they are shown: every visible label, button, combo-box item,
+// list item and table cell under root whose single-line text is wider than its room, or whose
+// wrapped text is taller. Each entry names the widget, the text and the room it had.
+QStringList clippedTexts(QWidget *root);
+
+// clippedTexts in the languages 0, 1 and 2 of language, each after the language event (1003)
+// reached every widget; entries start with the language number. The language is left at 1.
+QStringList clippedTextsInLanguages(QWidget *root, LanguageInterface *language);
+
+#endif // TEXTFIT_H

@@ -1,0 +1,42 @@
+#ifndef POLLWHILESHOWN_H
+#define POLLWHILESHOWN_H
+
+#include <QMetaObject>
+#include <QObject>
+
+#include <functional>
+
+// How every view polls: one read at once on show, the shared poll timer's timeout connected
+// exactly once while shown and never while hidden, and only the reply to the last read taken.
+// The view keeps its showEvent/hideEvent and its poll slot, and calls shown() and hidden().
+class PollWhileShown
+{
+    Q_DISABLE_COPY(PollWhileShown)
+
+public:
+    // poll is called with owner as the receiver, so it ends with the owner.
+    PollWhileShown(QObject *owner, std::function<void()> poll);
+    ~PollWhileShown();
+
+    // Polls once now (unless pollNow is false) and connects the shared timer, once.
+    void shown(bool pollNow = true);
+    void hidden();
+    bool active() const { return bool(m_connection); }
+
+    // A fresh frame id for the next read, kept as the one replies must carry.
+    int nextFrameId();
+    // For views whose reads carry fixed ids.
+    void setFrameId(int frameId) { m_frameId = frameId; }
+    int frameId() const { return m_frameId; }
+
+    // The reply to the last read, with exactly expectedRows rows (any count when negative).
+    bool accepts(int frameId, int rows, int expectedRows = -1) const;
+
+private:
+    QObject *m_owner;
+    std::function<void()> m_poll;
+    QMetaObject::Connection m_connection;
+    int m_frameId = 0;
+};
+
+#endif // POLLWHILESHOWN_H
