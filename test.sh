@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 tools/deps.sh
 
 build=build/sanitize
-jobs=$(nproc)
+jobs=${UPS_JOBS:-$(nproc)}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DUPS_SANITIZE=ON >/dev/null
 cmake --build "$build" --parallel "$jobs"
 
