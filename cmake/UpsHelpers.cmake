@@ -25,3 +25,29 @@ function(ups_add_pytest name script)
     add_test(NAME ${name} COMMAND /usr/bin/python3 ${script} ${ARGN})
     set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "UPS_APP_DIR=${UPS_APP_DIR}")
 endfunction()
+
+# ups_add_paneltest(NAME SOURCES src... [LIBS lib...] [ENV VAR=value...] [TIMEOUT seconds])
+# A test that runs as the program does: its own program folder beside the executable holds the
+# real plug-ins (language, login, protocol, database), the configuration and the word file, so a
+# FormMain built there loads them. Screenshots go to UPS_ARTIFACT_DIR.
+function(ups_add_paneltest name)
+    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+    set(args SOURCES ${T_SOURCES} LIBS shell resources ${T_LIBS} ENV ${T_ENV})
+    if(T_TIMEOUT)
+        list(APPEND args TIMEOUT ${T_TIMEOUT})
+    endif()
+    ups_add_qtest(${name} ${args})
+    set(dir ${CMAKE_BINARY_DIR}/tests/apps/${name})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${dir})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/window ${CMAKE_SOURCE_DIR}/tests/shell)
+    target_compile_definitions(${name} PRIVATE UPS_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/tests/artifacts")
+    add_dependencies(${name} wordbook loginmanage protocol database config_files)
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/cfg ${dir}/data ${CMAKE_BINARY_DIR}/tests/artifacts
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different
+                $<TARGET_FILE:wordbook> $<TARGET_FILE:loginmanage> $<TARGET_FILE:protocol> $<TARGET_FILE:database>
+                ${UPS_APP_DIR}/usrInfo.defaults.txt ${dir}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different
+                ${UPS_APP_DIR}/cfg/proto.db ${UPS_APP_DIR}/cfg/language.json ${dir}/cfg
+        VERBATIM)
+endfunction()
