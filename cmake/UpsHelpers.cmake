@@ -41,8 +41,8 @@ function(ups_add_paneltest name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${dir})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/window ${CMAKE_SOURCE_DIR}/tests/shell)
     target_compile_definitions(${name} PRIVATE UPS_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/tests/artifacts")
-    add_dependencies(${name} wordbook loginmanage protocol database config_files)
-    add_custom_command(TARGET ${name} POST_BUILD
+    # Runs on every build, so a changed plug-in or word file always reaches the folder.
+    add_custom_target(${name}_folder
         COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/cfg ${dir}/data ${CMAKE_BINARY_DIR}/tests/artifacts
         COMMAND ${CMAKE_COMMAND} -E copy_if_different
                 $<TARGET_FILE:wordbook> $<TARGET_FILE:loginmanage> $<TARGET_FILE:protocol> $<TARGET_FILE:database>
@@ -50,4 +50,6 @@ function(ups_add_paneltest name)
         COMMAND ${CMAKE_COMMAND} -E copy_if_different
                 ${UPS_APP_DIR}/cfg/proto.db ${UPS_APP_DIR}/cfg/language.json ${dir}/cfg
         VERBATIM)
+    add_dependencies(${name}_folder wordbook loginmanage protocol database config_files)
+    add_dependencies(${name} ${name}_folder)
 endfunction()

@@ -1,0 +1,60 @@
+#include "zdatetimeedit.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPushButton>
+
+#include "Buzzer.h"
+#include "calendarwidget.h"
+#include "formmain.h"
+
+ZDateTimeEdit::ZDateTimeEdit(QWidget *parent)
+    : QDateTimeEdit(parent)
+    , m_popupButton(new QPushButton(this))
+{
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
+    setReadOnly(true);
+    setFocusPolicy(Qt::NoFocus);
+
+    m_popupButton->setObjectName(QStringLiteral("popupButton"));
+    m_popupButton->setIcon(QIcon(QStringLiteral(":/image/set2.png")));
+    m_popupButton->setIconSize(QSize(60, 50));
+    m_popupButton->setFocusPolicy(Qt::NoFocus);
+    m_popupButton->setFixedSize(40, 30);
+    m_popupButton->setCursor(Qt::PointingHandCursor);
+    m_popupButton->setStyleSheet(QStringLiteral(
+        "background-color: rgba(255, 255, 255, 0);border:0px solid gray;border-radius:0px;color: rgb(255, 255, 255);"));
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addStretch();
+    layout->addWidget(m_popupButton);
+    layout->setContentsMargins(0, 0, 10, 0);
+
+    setDateTime(QDateTime::currentDateTime());
+    connect(m_popupButton, &QPushButton::clicked, this, &ZDateTimeEdit::showCalendarWidget);
+}
+
+void ZDateTimeEdit::setDateTime(const QDateTime &dateTime)
+{
+    m_dateTime = dateTime;
+    QDateTimeEdit::setDateTime(dateTime);
+}
+
+void ZDateTimeEdit::setDisplayFormat(const QString &format)
+{
+    QDateTimeEdit::setDisplayFormat(format);
+}
+
+void ZDateTimeEdit::showCalendarWidget()
+{
+    Buzzer::instance()->beep();
+    CalendarWidget calendar(FormMain::instance());
+    calendar.setDateTime(m_dateTime);
+    connect(&calendar, &CalendarWidget::dayClicked, this, &ZDateTimeEdit::slotDayClicked);
+    calendar.exec();
+}
+
+void ZDateTimeEdit::slotDayClicked(QDateTime dt)
+{
+    setDateTime(dt);
+}
