@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test headless.
+# Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test headless; a
+# C++ test that leaks fails (the sanitizer settings are in cmake/UpsHelpers.cmake).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,6 +12,4 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DUPS_SANITIZE=ON >/dev/null
 cmake --build "$build" --parallel "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 300

@@ -148,7 +148,7 @@ FormMain *FormMain::instance()
 
 void FormMain::loadPlugins()
 {
-    m_pluginLoader = new QPluginLoader();
+    m_pluginLoader = new QPluginLoader(this);
     m_loginManage = loadInterface<LoginManageInterface>(m_pluginLoader, QStringLiteral("loginmanage"),
                                                         "loginmanage plugin load ok", "loginmanage plugin load fail");
     m_language = loadInterface<LanguageInterface>(m_pluginLoader, QStringLiteral("wordbook"),

@@ -1,3 +1,15 @@
+# Sanitizer settings of every C++ test: a fault or a leak ends the test as a failure; leaks inside
+# Qt and the system libraries are named in tests/lsan.supp. CTest sets them, so a test run by
+# hand through ctest checks the same as ./test.sh.
+set(UPS_SANITIZER_ENV
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+# Python tests start our programs too; their leaks are checked by the C++ tests, not here.
+set(UPS_PYTHON_SANITIZER_ENV
+    "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
 # ups_add_qtest(NAME SOURCES src... [LIBS lib...] [ENV VAR=value...] [TIMEOUT seconds])
 # One Qt Test executable, run headless by CTest from its own scratch folder.
 function(ups_add_qtest name)
@@ -17,13 +29,14 @@ function(ups_add_qtest name)
     endif()
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;UPS_CUSTOMER_DIR=${work}/customer;${T_ENV}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;UPS_CUSTOMER_DIR=${work}/customer;${UPS_SANITIZER_ENV};${T_ENV}")
 endfunction()
 
 # ups_add_pytest(NAME script [ARGS...]): a Python test run with Debian's interpreter.
 function(ups_add_pytest name script)
     add_test(NAME ${name} COMMAND /usr/bin/python3 ${script} ${ARGN})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "UPS_APP_DIR=${UPS_APP_DIR}")
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300
+        ENVIRONMENT "UPS_APP_DIR=${UPS_APP_DIR};${UPS_PYTHON_SANITIZER_ENV}")
 endfunction()
 
 # ups_add_paneltest(NAME SOURCES src... [LIBS lib...] [ENV VAR=value...] [TIMEOUT seconds])
