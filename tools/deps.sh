@@ -1,5 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the simulator need (idempotent).
+# Recommends are not installed: a package that a test, a tool or the program uses is named
+# here even when another package of the list only recommends it (python3-serial-asyncio, which
+# pymodbus.client imports); the other Recommends of the list (libqt5opengl5-dev, fontconfig,
+# python3-pil, python3-pytest, python3-typer) nothing here uses. The test deps_cover_imports
+# checks the list against what is imported and linked. --list prints the names.
 set -euo pipefail
 
 packages=(
@@ -9,6 +14,11 @@ packages=(
     fonts-dejavu-core fonts-wqy-microhei xvfb xauth socat sqlite3
     python3-serial python3-serial-asyncio python3-openpyxl python3-pymodbus
 )
+
+if [ "${1:-}" = "--list" ]; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
