@@ -47,4 +47,15 @@ QString userDefaultsFile()
     return inProgramDir(QStringLiteral("usrInfo.defaults.txt"));
 }
 
+QString panelSettingsFile()
+{
+    return customerDir() + QStringLiteral("/qt_config.ini");
+}
+
+QString sdCardDir()
+{
+    const QString dir = qEnvironmentVariable("UPS_SDCARD_DIR");
+    return dir.isEmpty() ? QStringLiteral("/run/media/mmcblk0p1") : dir;
+}
+
 } // namespace DataFolders

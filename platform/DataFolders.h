@@ -30,6 +30,11 @@ QString tmpHisLogDb();   // "data/tmphislog.db"
 QString userFile();
 QString userDefaultsFile();
 
+// The panel's own settings (screen saver) under the customer folder.
+QString panelSettingsFile();
+// Where the SD card is mounted: $UPS_SDCARD_DIR, default "/run/media/mmcblk0p1".
+QString sdCardDir();
+
 } // namespace DataFolders
 
 #endif // DATAFOLDERS_H

@@ -2,11 +2,16 @@
 
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "Buzzer.h"
 #include "calendarwidget.h"
 #include "formmain.h"
+
+namespace {
+constexpr int kButtonRoom = 50;   // the 40 px button and its 10 px margin
+}
 
 ZDateTimeEdit::ZDateTimeEdit(QWidget *parent)
     : QDateTimeEdit(parent)
@@ -30,6 +35,8 @@ ZDateTimeEdit::ZDateTimeEdit(QWidget *parent)
     layout->addWidget(m_popupButton);
     layout->setContentsMargins(0, 0, 10, 0);
 
+    // The text stops short of the button at the right end.
+    lineEdit()->setTextMargins(0, 0, kButtonRoom, 0);
     setDateTime(QDateTime::currentDateTime());
     connect(m_popupButton, &QPushButton::clicked, this, &ZDateTimeEdit::showCalendarWidget);
 }
@@ -38,6 +45,16 @@ void ZDateTimeEdit::setDateTime(const QDateTime &dateTime)
 {
     m_dateTime = dateTime;
     QDateTimeEdit::setDateTime(dateTime);
+}
+
+QSize ZDateTimeEdit::sizeHint() const
+{
+    return QDateTimeEdit::sizeHint() + QSize(kButtonRoom, 0);
+}
+
+QSize ZDateTimeEdit::minimumSizeHint() const
+{
+    return QDateTimeEdit::minimumSizeHint() + QSize(kButtonRoom, 0);
 }
 
 void ZDateTimeEdit::setDisplayFormat(const QString &format)

@@ -20,6 +20,10 @@ public:
     void setDateTime(const QDateTime &dateTime);
     void setDisplayFormat(const QString &format);
 
+    // Room for the text beside the calendar button.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 public slots:
     void showCalendarWidget();
 

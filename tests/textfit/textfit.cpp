@@ -149,6 +149,17 @@ void checkItemView(QAbstractItemView *view, QStringList *out)
     }
 }
 
+// The new words relayout their widgets in posted events of their own: let those run too.
+void postLanguageEvent()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        QCoreApplication::postEvent(w, new QEvent(QEvent::Type(kEventLanguage)));
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 
 QStringList clippedTexts(QWidget *root)
@@ -181,16 +192,11 @@ QStringList clippedTextsInLanguages(QWidget *root, LanguageInterface *language)
         return QStringList{QStringLiteral("no language plug-in")};
     for (int id : {0, 1, 2}) {
         language->setLanguage(id);
-        for (QWidget *w : QApplication::allWidgets())
-            QCoreApplication::postEvent(w, new QEvent(QEvent::Type(kEventLanguage)));
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+        postLanguageEvent();
         for (const QString &entry : clippedTexts(root))
             out.append(QStringLiteral("language %1: %2").arg(id).arg(entry));
     }
     language->setLanguage(1);
-    for (QWidget *w : QApplication::allWidgets())
-        QCoreApplication::postEvent(w, new QEvent(QEvent::Type(kEventLanguage)));
-    QCoreApplication::sendPostedEvents();
+    postLanguageEvent();
     return out;
 }

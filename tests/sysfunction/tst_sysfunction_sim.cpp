@@ -1,0 +1,104 @@
+#include <QDir>
+#include <QPushButton>
+#include <QtTest>
+
+#include "CommunicateInterface.h"
+#include "LanguageInterface.h"
+#include "RecordDb.h"
+#include "barfixture.h"
+#include "boxanswer.h"
+#include "datarecv.h"
+#include "formmain.h"
+#include "mydatabase.h"
+#include "simulator.h"
+#include "sysfunction.h"
+#include "zdatetimeedit.h"
+
+using namespace BarFixture;
+
+// The clock set against the simulated UPS through the real data core: the device clock reads
+// back the picked time, year less 2000.
+class TstSysFunctionSim : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void deviceClockReadsBack();
+
+private:
+    FormMain *m_main = nullptr;
+    Simulator m_sim;
+};
+
+void TstSysFunctionSim::initTestCase()
+{
+    const QString appDir = QCoreApplication::applicationDirPath();
+    QDir::setCurrent(appDir);
+    QFile::remove(devProPath());
+    QFile::remove(QStringLiteral("data/devCfg.db"));
+    const QString linkDir = appDir + QStringLiteral("/dev");
+    QDir().mkpath(linkDir);
+    qputenv("UPS_COM_DIR", linkDir.toLocal8Bit());
+    QVERIFY(m_sim.start(2, 1, linkDir));
+    QVERIFY(openRecordDb());
+    m_main = new FormMain;
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    address()->setText(QStringLiteral("1"));
+    models()->setCurrentIndex(0);
+    button()->click();
+    QVERIFY(bar()->isConnected());
+    UserInfo fe;
+    fe.usr = QStringLiteral("FE");
+    fe.auth = 3;
+    m_main->loginsucceed(fe);
+}
+
+void TstSysFunctionSim::cleanupTestCase()
+{
+    delete m_main;
+    closeRecordDb();
+    m_sim.stop();
+}
+
+void TstSysFunctionSim::deviceClockReadsBack()
+{
+    SysFunction page;
+    QList<QStringList> commands;
+    page.setCommandRunner([&commands](const QString &program, const QStringList &arguments) {
+        commands.append(QStringList{program} + arguments);
+        return true;
+    });
+    page.findChild<ZDateTimeEdit *>(QStringLiteral("dateTimeEdit"))
+        ->setDateTime(QDateTime(QDate(2031, 1, 2), QTime(9, 5, 7)));
+    BoxAnswer answer(m_main, QStringLiteral("btnOk"));
+    page.findChild<QPushButton *>(QStringLiteral("btnSetTime"))->click();
+    QCOMPARE(commands.size(), 2);
+    QCOMPARE(answer.texts.last(), m_main->m_language->getWord(QStringLiteral("strUpdateSuc")) + QStringLiteral("!"));
+
+    // The simulator holds the written clock; the data core reads it back on later polls.
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.command(QStringLiteral("get 20029")), QStringLiteral("ok 31"), 8000);
+    QCOMPARE(m_sim.command(QStringLiteral("get 20028")), QStringLiteral("ok 1"));
+    QCOMPARE(m_sim.command(QStringLiteral("get 20027")), QStringLiteral("ok 2"));
+    QCOMPARE(m_sim.command(QStringLiteral("get 20026")), QStringLiteral("ok 9"));
+    QStringList read;
+    DataRecv recv;
+    connect(&recv, &DataRecv::sendRecvFinished, this,
+            [&read](QList<QMap<QString, QString> > &rows, StsVal, int) {
+                read.clear();
+                for (const auto &row : rows)
+                    read.append(row.value(QStringLiteral("0")));
+            });
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            RequestRecord cmd = RequestRecord::read(QStringLiteral("20026-20029"), 77);
+            m_main->m_communicate->sendCmdData(&cmd, &recv);
+            return read == QStringList({"9", "2", "1", "31"});
+        }(),
+        10000);
+}
+
+QTEST_MAIN(TstSysFunctionSim)
+#include "tst_sysfunction_sim.moc"
