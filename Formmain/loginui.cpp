@@ -12,6 +12,7 @@
 #include "Tool.h"
 #include "formdialogbg_h.h"
 #include "formmain.h"
+#include "passwordtext.h"
 #include "ui_loginui.h"
 #include "wgtmsgbox_h.h"
 #include "words.h"
@@ -126,7 +127,7 @@ void LoginUI::btnSubmitSlot()
 void LoginUI::submitLogin()
 {
     const QString user = ui->lEdit_user->text().simplified();
-    const QString password = ui->lEdit_passwd->text().simplified();
+    const QString password = passwordText(ui->lEdit_passwd->text());
     LoginManageInterface *login = loginManage();
     if (user.isEmpty() || password.isEmpty() || !login)
         return;
@@ -137,7 +138,7 @@ void LoginUI::submitLogin()
 
 void LoginUI::submitResetCode()
 {
-    const QString code = ui->lEdit_passwd->text().simplified();
+    const QString code = passwordText(ui->lEdit_passwd->text());
     LoginManageInterface *login = loginManage();
     UserInfo record;
     // An empty code is refused here: the reset must never hang on how the plug-in treats it.

@@ -1,0 +1,6 @@
+#include "passwordtext.h"
+
+QString passwordText(const QString &typed)
+{
+    return typed.simplified();
+}
