@@ -7,6 +7,7 @@
 #include "boxanswer.h"
 #include "fakedevice.h"
 #include "fakelanguage.h"
+#include "customevent.h"
 #include "formmain.h"
 #include "p_keyboard.h"
 #include "wgtcommsetting.h"
@@ -338,7 +339,7 @@ void TstCommSetting::languageRelabelsBaudsKeepingSelection()
     QCOMPARE(w<QPushButton>(page, "btnOk")->text(), QStringLiteral("en:strSet"));
 
     m_language.setLanguage(0);
-    QCoreApplication::sendEvent(&page, new QEvent(QEvent::Type(eEventLanguage)));
+    sendCustomEvent(&page, eEventLanguage);
     QCOMPARE(baud->currentIndex(), 1);
     QCOMPARE(baud->currentText(), QStringLiteral("lang0:407"));
     QCOMPARE(baud->itemText(5), QStringLiteral("lang0:410"));

@@ -7,9 +7,11 @@
 
 #include "AccountFiles.h"
 #include "Buzzer.h"
+#include "CustomEventType.h"
 #include "LanguageInterface.h"
 #include "LoginManageInterface.h"
 #include "boxanswer.h"
+#include "customevent.h"
 #include "formmain.h"
 #include "textfit.h"
 #include "usermodified.h"
@@ -286,7 +288,7 @@ void TstUserModified::showingClearsAndLanguageRelabels()
     QCOMPARE(label->text(), word("strOGPwd") + ':');
     QCOMPARE(button->text(), word("strEdit"));
     m_main->m_language->setLanguage(0);
-    QCoreApplication::sendEvent(&page, new QEvent(QEvent::Type(1003)));
+    sendCustomEvent(&page, eEventLanguage);
     QCOMPARE(label->text(), word("strOGPwd") + ':');
     QCOMPARE(button->text(), word("strEdit"));
     m_main->m_language->setLanguage(1);
