@@ -51,5 +51,6 @@ int PollWhileShown::nextFrameId()
 
 bool PollWhileShown::accepts(int frameId, int rows, int expectedRows) const
 {
-    return frameId == m_frameId && (expectedRows < 0 || rows == expectedRows);
+    // 0 is never a request's frame id: before the first read nothing is taken.
+    return m_frameId != 0 && frameId == m_frameId && (expectedRows < 0 || rows == expectedRows);
 }

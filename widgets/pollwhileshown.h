@@ -29,7 +29,8 @@ public:
     void setFrameId(int frameId) { m_frameId = frameId; }
     int frameId() const { return m_frameId; }
 
-    // The reply to the last read, with exactly expectedRows rows (any count when negative).
+    // The reply to the last read, with exactly expectedRows rows (any count when negative);
+    // nothing before the first read.
     bool accepts(int frameId, int rows, int expectedRows = -1) const;
 
 private:

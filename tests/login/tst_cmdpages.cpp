@@ -8,6 +8,7 @@
 #include "CommunicateInterface.h"
 #include "CustomEventType.h"
 #include "datarecv.h"
+#include "fakecommunicate.h"
 #include "fakelanguage.h"
 #include "formmain.h"
 #include "wgtfunctest.h"
@@ -15,30 +16,6 @@
 #include "wgttestcmmd.h"
 
 namespace {
-
-// Records the writes; answers reads of the mute indication with one row, as the request path does.
-class FakeCommunicate : public CommunicateInterface
-{
-public:
-    QList<RequestRecord> writes;
-    QList<RequestRecord> muteReads;
-    QList<QMap<QString, QString> > replyRows{{{"0", "0"}}};
-    int replyFrameOffset = 0;
-
-    void sendCmdData(RequestRecord *cmd, DataRecv *recv) override
-    {
-        if (cmd->type == 2) {
-            writes.append(*cmd);
-            return;
-        }
-        if (cmd->vIdList != QLatin1String("20032"))
-            return;   // the title bar's own reads
-        muteReads.append(*cmd);
-        QByteArray rx;
-        QList<QMap<QString, QString> > rows = replyRows;
-        recv->recvUpdateData(rx, rows, eStsOk, cmd->frameId + replyFrameOffset);
-    }
-};
 
 template<typename T>
 T *child(QObject *parent, const QString &name)
@@ -138,6 +115,7 @@ void TstCmdPages::cleanupTestCase()
 void TstCmdPages::init()
 {
     m_comm = FakeCommunicate();
+    m_comm.answeredIds = QStringLiteral("20032");   // the title bar's reads stay unanswered
     m_language.prefix = "en:";
     setLevel(0);
 }
@@ -322,7 +300,7 @@ void TstCmdPages::muteIndication()
     QFETCH(int, frameOffset);
     QFETCH(QString, image);
     QFETCH(QString, word);
-    m_comm.replyRows = rows;
+    m_comm.readRows = rows;
     m_comm.replyFrameOffset = frameOffset;
 
     wgtTestCmmd page(0);
@@ -330,8 +308,8 @@ void TstCmdPages::muteIndication()
     const QString formStyle = alarm->styleSheet();
     page.show();
 
-    QCOMPARE(m_comm.muteReads.size(), 1);
-    const RequestRecord &r = m_comm.muteReads.first();
+    QCOMPARE(m_comm.readsOf("20032").size(), 1);
+    const RequestRecord r = m_comm.readsOf("20032").first();
     QCOMPARE(r.type, 1);
     QCOMPARE(r.devType, 0);
     QCOMPARE(r.devId, 0);
@@ -398,22 +376,22 @@ void TstCmdPages::pollTimerConnectedOnceWhileShown()
         page.hide();
     }
     page.show();
-    m_comm.muteReads.clear();
+    m_comm.reads.clear();
 
     QTimer *timer = m_main->m_timer;
     QSignalSpy ticks(timer, &QTimer::timeout);
     timer->start(10);
     QTRY_VERIFY(ticks.count() >= 5);
     timer->stop();
-    QCOMPARE(m_comm.muteReads.size(), ticks.count());
+    QCOMPARE(m_comm.readsOf("20032").size(), ticks.count());
 
     page.hide();
     ticks.clear();
-    m_comm.muteReads.clear();
+    m_comm.reads.clear();
     timer->start(10);
     QTRY_VERIFY(ticks.count() >= 3);
     timer->stop();
-    QVERIFY(m_comm.muteReads.isEmpty());
+    QVERIFY(m_comm.readsOf("20032").isEmpty());
 }
 
 void TstCmdPages::languageRelabels()

@@ -317,7 +317,7 @@ void TstWindow::deviceMuteStateOnlyShown()
     QFETCH(QString, icon);
     m_main->m_communicate = &m_communicate;
     m_main->m_titleBarExt->setVoiceIcon(QStringLiteral(":/image/voice"));
-    m_communicate.readValue = reply;
+    m_communicate.setReadValue(reply);
     m_communicate.answerReads = answered;
 
     QVERIFY(QMetaObject::invokeMethod(m_main->m_titleBarExt, "requestData"));

@@ -8,11 +8,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 #include "wgtmsgbox_h.h"
 
 // Answers the message boxes that open over a window as an operator would: presses the named
 // button ("btnOk", "btnCancel") or, with an empty name, leaves the box alone until it closes
-// itself. Keeps the text of every box it saw.
+// itself. Keeps the text of every box it saw; beforeAnswer runs while a box is open.
 class BoxAnswer : public QObject
 {
 public:
@@ -25,6 +27,7 @@ public:
     }
 
     QStringList texts;
+    std::function<void()> beforeAnswer;
 
 private:
     void look()
@@ -37,6 +40,8 @@ private:
                 continue;
             m_seen.append(box);
             texts.append(box->findChild<QLabel *>(QStringLiteral("lblMessage"))->text());
+            if (beforeAnswer)
+                beforeAnswer();
             if (!m_button.isEmpty())
                 box->findChild<QPushButton *>(m_button)->click();
         }
