@@ -3,12 +3,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPushButton>
-#include <QTimer>
 
 #include "CommunicateInterface.h"
 #include "CustomEventType.h"
 #include "RequestRecord.h"
-#include "Tool.h"
 #include "commandwrite.h"
 #include "formmain.h"
 #include "ui_wgttestcmmd.h"
@@ -23,6 +21,7 @@ const int kMaintenanceLevel = 3;
 wgtTestCmmd::wgtTestCmmd(int index, QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::wgtTestCmmd)
+    , m_poll(this, [this] { getVal(); })
     , m_index(index)
 {
     initUi();
@@ -126,15 +125,14 @@ void wgtTestCmmd::getVal()
     if (!context || !context->m_communicate)
         return;
     // The panel's own device (type 0) holds the maintenance state.
-    m_frameId = Tool::uniqueNumber();
-    RequestRecord cmd = RequestRecord::read(QStringLiteral("20032"), m_frameId, 0);
+    RequestRecord cmd = RequestRecord::read(QStringLiteral("20032"), m_poll.nextFrameId(), 0);
     context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
 }
 
 void wgtTestCmmd::getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId)
 {
     Q_UNUSED(sts)
-    if (frameId != m_frameId || newData.size() != 1)
+    if (!m_poll.accepts(frameId, newData.size(), 1))
         return;
     // A value that is not a number counts as 0.
     setMuteState(int(newData.first().value(QStringLiteral("0")).toUInt()));
@@ -167,14 +165,11 @@ bool wgtTestCmmd::event(QEvent *e)
 void wgtTestCmmd::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
-    getVal();
-    if (FormMain *context = FormMain::instance())
-        connect(context->m_timer, &QTimer::timeout, this, &wgtTestCmmd::getVal, Qt::UniqueConnection);
+    m_poll.shown();
 }
 
 void wgtTestCmmd::hideEvent(QHideEvent *e)
 {
     QWidget::hideEvent(e);
-    if (FormMain *context = FormMain::instance())
-        disconnect(context->m_timer, &QTimer::timeout, this, &wgtTestCmmd::getVal);
+    m_poll.hidden();
 }

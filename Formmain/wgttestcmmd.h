@@ -8,6 +8,7 @@
 
 #include "StsVal.h"
 #include "datarecv.h"
+#include "pollwhileshown.h"
 
 class QLabel;
 class QPushButton;
@@ -57,7 +58,7 @@ private:
 
     Ui::wgtTestCmmd *ui;
     DataRecv m_dataRecv;
-    int m_frameId = 0;
+    PollWhileShown m_poll;   // the mute indication's read while the page is shown
     int m_index;
     QList<Command> m_commands;
 };

@@ -7,12 +7,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyleOption>
-#include <QTimer>
 
 #include "Buzzer.h"
 #include "CommunicateInterface.h"
 #include "RequestRecord.h"
-#include "Tool.h"
 #include "formmain.h"
 #include "ui_wgttitlebarext.h"
 
@@ -26,6 +24,7 @@ wgttitlebarext::Callback wgttitlebarext::s_minCallback = nullptr;
 wgttitlebarext::wgttitlebarext(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::wgttitlebarext)
+    , m_poll(this, [this] { requestData(); })
 {
     ui->setupUi(this);
     QFont font = ui->lblMsg->font();
@@ -36,8 +35,9 @@ wgttitlebarext::wgttitlebarext(QWidget *parent)
 
     m_dataRecv.setRecvType(1);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgttitlebarext::getSocketData);
-    if (FormMain *context = FormMain::instance())
-        connect(context->m_timer, &QTimer::timeout, this, &wgttitlebarext::requestData);
+    // The mute state follows the device for the whole run, not only while the bar is shown:
+    // connected once here and never taken off; the first read comes with the first tick.
+    m_poll.shown(false);
 
     for (QPushButton *button : {ui->btnMute, ui->btnLogin, ui->btnClose, ui->btnMin})
         connect(button, &QPushButton::clicked, this, &wgttitlebarext::onButtonClick);
@@ -127,15 +127,14 @@ void wgttitlebarext::requestData()
     FormMain *context = FormMain::instance();
     if (!context || !context->m_communicate)
         return;
-    m_frameId = Tool::uniqueNumber();
-    RequestRecord record = RequestRecord::read(QStringLiteral("20011"), m_frameId);
+    RequestRecord record = RequestRecord::read(QStringLiteral("20011"), m_poll.nextFrameId());
     context->m_communicate->sendCmdData(&record, &m_dataRecv);
 }
 
 void wgttitlebarext::getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId)
 {
     Q_UNUSED(sts)
-    if (frameId != m_frameId || newData.size() != 1)
+    if (!m_poll.accepts(frameId, newData.size(), 1))
         return;
     const uint state = newData.first().value(QStringLiteral("0")).toUInt();
     if (s_voiceCallback)

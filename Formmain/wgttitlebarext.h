@@ -8,6 +8,7 @@
 
 #include "StsVal.h"
 #include "datarecv.h"
+#include "pollwhileshown.h"
 
 namespace Ui {
 class wgttitlebarext;
@@ -58,8 +59,8 @@ private:
     Ui::wgttitlebarext *ui;
     QString m_voiceIcon;
     QString m_welcomeText;
-    int m_frameId = 0;
     DataRecv m_dataRecv;
+    PollWhileShown m_poll;   // the mute-state read's timer connection and frame id
 
     static QString s_logoPath;
     static IntCallback s_voiceCallback;
