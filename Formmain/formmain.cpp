@@ -21,6 +21,7 @@
 #include "CommunicateInterface.h"
 #include "CustomEventType.h"
 #include "DatabaseInterface.h"
+#include "DataFolders.h"
 #include "DevProtoKey.h"
 #include "GroupStruct.h"
 #include "LanguageInterface.h"
@@ -86,7 +87,7 @@ QString getLogoPath(int kind)
 {
     if (kind != 0)
         return QString();
-    const QString file = QStringLiteral("%1/cfg/logo.png").arg(QCoreApplication::applicationDirPath());
+    const QString file = DataFolders::inProgramDir(DataFolders::logoFile());
     const QString path = QFileInfo::exists(file) ? file : QStringLiteral(":/image/logo2.png");
     qDebug() << 45 << path;
     return path;
@@ -178,7 +179,7 @@ void FormMain::reloadProtocol(QList<DevStruct> &devs, DatabaseInterface *db, int
     m_protocol = qobject_cast<ProtocolInterface *>(root);
 
     QSqlDatabase handle;
-    const QString path = QStringLiteral("%1/cfg/proto.db").arg(QCoreApplication::applicationDirPath());
+    const QString path = DataFolders::inProgramDir(DataFolders::protoDb());
     if (db->openDataBase(path, QStringLiteral("proto_sqlite"), handle) && m_protocol)
         m_protocol->loadProtocol(keys, &handle, auth);
 }

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "../plugins/loginmanage/AccountFiles.h"
 #include "Buzzer.h"
+#include "DataFolders.h"
 #include "LoginManageInterface.h"
 #include "Tool.h"
 #include "formdialogbg_h.h"
@@ -151,8 +151,8 @@ void LoginUI::submitResetCode()
 
 void LoginUI::resetUserFile()
 {
-    const QString defaults = AccountFiles::defaultsPath();
-    const bool written = Tool::fileCreateFromRes(AccountFiles::userFilePath(), QIODevice::WriteOnly, defaults);
+    const QString defaults = DataFolders::userDefaultsFile();
+    const bool written = Tool::fileCreateFromRes(DataFolders::userFile(), QIODevice::WriteOnly, defaults);
     if (written) {
         // The plug-in takes the delivered accounts over now, so their bare digests leave the disk at once.
         if (LoginManageInterface *login = loginManage())

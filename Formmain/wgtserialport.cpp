@@ -4,9 +4,6 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QKeyEvent>
 #include <QListView>
 #include <QRegularExpression>
@@ -17,6 +14,7 @@
 
 #include "CustomEventType.h"
 #include "DatabaseInterface.h"
+#include "DataFolders.h"
 #include "SerialPortNames.h"
 #include "configini.h"
 #include "formmain.h"
@@ -223,7 +221,7 @@ QString wgtSerialPort::portName() const
 
 QString wgtSerialPort::devProPath()
 {
-    return QStringLiteral("%1/data/devPro").arg(QCoreApplication::applicationDirPath());
+    return DataFolders::inProgramDir(DataFolders::devProFile());
 }
 
 void wgtSerialPort::jsonLoad()
@@ -234,20 +232,17 @@ void wgtSerialPort::jsonLoad()
     QByteArray text;
     if (file.open(QIODevice::ReadOnly | QIODevice::Text))
         text = file.readAll();
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray())
-        return;
-    const QJsonObject obj = doc.array().at(0).toObject();
-    if (obj.value(QStringLiteral("devType")).toInt() != 2)
+    QList<DevProFile::Device> devices;
+    if (!DevProFile::decode(text, &devices) || devices.isEmpty() || devices.first().devType != 2)
         return;
 
-    com = obj.value(QStringLiteral("com")).toInt();
-    addr = obj.value(QStringLiteral("addr")).toInt();
-    baud = obj.value(QStringLiteral("baud")).toInt();
-    mode = obj.value(QStringLiteral("mode")).toInt();
-    port = obj.value(QStringLiteral("port")).toInt();
-    IP = obj.value(QStringLiteral("IP")).toString();
+    const DevProFile::Device &ups = devices.first();
+    com = ups.com;
+    addr = ups.addr;
+    baud = ups.baud;
+    mode = ups.mode;
+    port = ups.port;
+    IP = ups.IP;
 
     {
         const QSignalBlocker blocker(ui->comboxSerialPortNum);
@@ -291,7 +286,7 @@ void wgtSerialPort::openDevCfgDb()
     if (!database)
         return;
     QSqlDatabase handle;
-    const QString path = QStringLiteral("%1/data/devCfg.db").arg(QCoreApplication::applicationDirPath());
+    const QString path = DataFolders::inProgramDir(DataFolders::devCfgDb());
     if (database->openDataBase(path, QStringLiteral("dev_sqlite"), handle))
         database->setDataBase(handle, 2, 0);
 }
@@ -302,20 +297,20 @@ void wgtSerialPort::closeDevCfgDb()
         database->closeDataBase();
 }
 
-QJsonObject wgtSerialPort::deviceObject() const
+DevProFile::Device wgtSerialPort::device() const
 {
-    QJsonObject obj;
-    obj.insert(QStringLiteral("devType"), devType);
-    obj.insert(QStringLiteral("devId"), devId);
-    obj.insert(QStringLiteral("proto"), proto);
-    obj.insert(QStringLiteral("portType"), portType);
-    obj.insert(QStringLiteral("com"), com);
-    obj.insert(QStringLiteral("addr"), addr);
-    obj.insert(QStringLiteral("baud"), baud);
-    obj.insert(QStringLiteral("mode"), mode);
-    obj.insert(QStringLiteral("IP"), IP);
-    obj.insert(QStringLiteral("port"), port);
-    return obj;
+    DevProFile::Device d;
+    d.devType = devType;
+    d.devId = devId;
+    d.proto = proto;
+    d.portType = portType;
+    d.com = com;
+    d.addr = addr;
+    d.baud = baud;
+    d.mode = mode;
+    d.IP = IP;
+    d.port = port;
+    return d;
 }
 
 void wgtSerialPort::showMessage(const QString &key)
@@ -349,7 +344,7 @@ void wgtSerialPort::connectDevice()
     setSysType(proto);
     setHomeModel(proto);
 
-    const QByteArray json = QJsonDocument(QJsonArray{deviceObject()}).toJson(QJsonDocument::Compact);
+    const QByteArray json = DevProFile::encode({device()});
     qDebug().noquote() << QStringLiteral("newjson ") + QString::fromUtf8(json);
     openDevCfgDb();
 

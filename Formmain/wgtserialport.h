@@ -3,10 +3,11 @@
 
 #include <QByteArray>
 #include <QDialog>
-#include <QJsonObject>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include "DevProFile.h"
 
 class QTimer;
 
@@ -65,7 +66,7 @@ private:
     void connectDevice();
     void disconnectDevice();
     void closeDevCfgDb();
-    QJsonObject deviceObject() const;
+    DevProFile::Device device() const;
     void showMessage(const QString &key);
     // The stored port: the one a running device side was started on.
     QString portName() const;

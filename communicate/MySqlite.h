@@ -12,7 +12,7 @@ class QSqlQueryModel;
 // The one way the device data core reaches SQLite. The database name is at once the file path
 // (relative to the working directory) and the connection name, so one file has one connection,
 // shared by every instance naming it. Use it for one job within one call:
-//     MySqlite db("data/devCfg.db"); db.openDb(3); ...statements...; db.closeDb();
+//     MySqlite db(DataFolders::devCfgDb()); db.openDb(3); ...statements...; db.closeDb();
 //
 // Statements never carry values in their text: clauses hold '?' placeholders and the values
 // travel in the binds list, in placeholder order. Table names must match the fixed patterns

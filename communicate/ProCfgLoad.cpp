@@ -1,5 +1,6 @@
 #include "ProCfgLoad.h"
 
+#include "DataFolders.h"
 #include "IdList.h"
 #include "MySqlite.h"
 
@@ -14,8 +15,6 @@ Q_LOGGING_CATEGORY(lcProLoad, "main.proLoad", QtCriticalMsg)
 
 namespace {
 
-const char *const kProtoFile = "cfg/proto.db";
-const char *const kDevCfgFile = "data/devCfg.db";
 const char *const kDevCfgTable = "devCfg";
 const char *const kDevCfgWhere = "devType = ? and devId = ?";
 
@@ -178,8 +177,8 @@ bool ProCfgLoad::loadProCfg(quint8 devType, quint8 protoId, quint8 devId)
     qCDebug(lcProLoad) << "start time: " << QDateTime::currentMSecsSinceEpoch();
     qCDebug(lcProLoad) << "loadProCfg devTypeId " << devType << " proId " << protoId << " devId " << devId;
 
-    MySqlite proto(QString::fromLatin1(kProtoFile));
-    MySqlite devCfg(QString::fromLatin1(kDevCfgFile));
+    MySqlite proto(DataFolders::protoDb());
+    MySqlite devCfg(DataFolders::devCfgDb());
     const bool protoOpen = proto.openDb(1);
     const bool devCfgOpen = devCfg.openDb(3);
     if (!protoOpen || !devCfgOpen) {

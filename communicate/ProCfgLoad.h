@@ -10,9 +10,9 @@
 
 // The protocol configurations of the device types in use, and the value codec they drive.
 //
-// loadProCfg() reads one (devType, protoId) configuration from table DEVPROTO of "cfg/proto.db"
-// (read-only) and the device's stored alarm levels and defaults from table devCfg of
-// "data/devCfg.db" (created, seeded and realigned here), both relative to the working
+// loadProCfg() reads one (devType, protoId) configuration from table DEVPROTO of the protocol
+// database (read-only) and the device's stored alarm levels and defaults from table devCfg of
+// the device configuration database (created, seeded and realigned here; see DataFolders), both relative to the working
 // directory. Configurations go into one program-wide list whose index is the cfgIndex a device
 // keeps; the list only grows, is filled in the GUI thread before the worker runs and is read
 // without locks afterwards. Devices of one type and model share the configuration loaded first;

@@ -1,12 +1,11 @@
 #include "RecordDb.h"
 
+#include "DataFolders.h"
 #include "MySqlite.h"
 
 #include <QStringList>
 
 namespace {
-
-const char *const kRecordFile = "data/record.db";
 
 // Column order matches the value order of the inserts that fill the tables.
 bool ensureTable(MySqlite &db, const QString &table, const QStringList &columns)
@@ -18,7 +17,7 @@ bool ensureTable(MySqlite &db, const QString &table, const QStringList &columns)
 
 MySqlite &recordDb()
 {
-    static MySqlite db(QString::fromLatin1(kRecordFile));
+    static MySqlite db(DataFolders::recordDb());
     return db;
 }
 

@@ -3,7 +3,7 @@
 
 class MySqlite;
 
-// The shared record database "data/record.db" with the alarm-change table "hislog" and the
+// The shared record database (DataFolders::recordDb()) with the alarm-change table "hislog" and the
 // recorded-value table "devData". Unlike every other database it stays open for the run:
 // open it in the GUI thread once the application object exists and before the device side
 // starts, close it after the device side stopped and before main returns. Only the GUI thread

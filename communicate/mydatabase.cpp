@@ -1,5 +1,7 @@
 #include "mydatabase.h"
 
+#include "DataFolders.h"
+#include "DevProFile.h"
 #include "IdList.h"
 #include "MySqlite.h"
 #include "ProCfgLoad.h"
@@ -26,8 +28,6 @@ MyDataBase g_dataBase;
 
 namespace {
 
-const char *const kDevCfgFile = "data/devCfg.db";
-const char *const kDevFile = "data/devPro";
 constexpr quint16 kLocalLink = 30;
 constexpr quint16 kExternalLink = 20;
 
@@ -41,29 +41,6 @@ int groupOf(const ProCfgStruct *cfg, int index)
     if (index < cfg->end2)
         return 2;
     return 3;
-}
-
-// A device-file key as a whole number; a missing, non-numeric or out-of-range key reads as 0.
-int jsonNumber(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toInt();
-}
-
-DevInfoStruct *devInfoFromJson(const QJsonObject &object)
-{
-    auto *info = new DevInfoStruct;
-    info->devType = static_cast<quint8>(jsonNumber(object, "devType"));
-    info->devId = static_cast<quint8>(jsonNumber(object, "devId"));
-    info->proto = static_cast<quint8>(jsonNumber(object, "proto"));
-    info->portType = static_cast<quint8>(jsonNumber(object, "portType"));
-    info->com = static_cast<quint8>(jsonNumber(object, "com"));
-    info->addr = static_cast<quint8>(jsonNumber(object, "addr"));
-    info->baud = jsonNumber(object, "baud");
-    info->mode = static_cast<quint8>(jsonNumber(object, "mode"));
-    info->IP = object.value(QLatin1String("IP")).toString();
-    info->port = static_cast<quint16>(jsonNumber(object, "port"));
-    info->name = object.value(QLatin1String("name")).toString();
-    return info;
 }
 
 QJsonObject alarmJson(const AlarmStruct &alarm)
@@ -88,7 +65,7 @@ struct DevCfgRow {
 QList<DevCfgRow> readDevCfgRows(quint8 devType, quint8 devId)
 {
     QList<DevCfgRow> rows;
-    MySqlite db(QString::fromLatin1(kDevCfgFile));
+    MySqlite db(DataFolders::devCfgDb());
     if (!db.openDb(1))
         return rows;
     QSqlQueryModel model;
@@ -305,7 +282,7 @@ void MyDataBase::queueAlarm(quint16 device, const SlotRef &slot, bool start)
 void MyDataBase::storeDefault(quint16 device, const ParaCfgStruct *para, const QString &def)
 {
     const DevInfoStruct *info = m_devList.at(device);
-    MySqlite db(QString::fromLatin1(kDevCfgFile));
+    MySqlite db(DataFolders::devCfgDb());
     bool ok = db.openDb(3);
     if (ok) {
         ok = db.updateLine(QStringLiteral("devCfg"),
@@ -390,7 +367,7 @@ bool MyDataBase::loadDevList()
     }
     m_devData.append(localTable);
 
-    const QString devFile = readFileText(QString::fromLatin1(kDevFile));
+    const QString devFile = readFileText(DataFolders::devProFile());
     setStrVal(0, eLocalDevFile, devFile, eSrcRequest);
     loadExternalDevices(devFile);
 
@@ -405,20 +382,16 @@ bool MyDataBase::loadDevList()
 
 bool MyDataBase::loadExternalDevices(const QString &devFile)
 {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(devFile.toLatin1(), &error);
-    if (devFile.isEmpty() || error.error != QJsonParseError::NoError || !doc.isArray()) {
+    QList<DevProFile::Device> devices;
+    if (devFile.isEmpty() || !DevProFile::decode(devFile.toLatin1(), &devices)) {
         setStrVal(0, eLocalDevFile, QString(), eSrcRequest);
         qCritical() << "devlist err";
         return false;
     }
-    const QJsonArray devices = doc.array();
-    for (const QJsonValue &entry : devices) {
-        DevInfoStruct *info = devInfoFromJson(entry.toObject());
-        if (info->devType >= 1 && info->devType <= 16)
-            m_devList.append(info);
-        else
-            delete info;
+    for (const DevProFile::Device &entry : qAsConst(devices)) {
+        const DevInfoStruct device = DevProFile::toDevInfo(entry);
+        if (device.devType >= 1 && device.devType <= 16)
+            m_devList.append(new DevInfoStruct(device));
     }
 
     for (int i = 1; i < m_devList.size(); ++i) {
@@ -456,17 +429,12 @@ bool MyDataBase::isDevListOk()
     getStrVal(0, eLocalDevFile, &devFile, 0);
     if (devFile.isEmpty())
         return true;
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(devFile.toLatin1(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray()
-        || doc.array().size() + 1 != m_devList.size())
+    QList<DevProFile::Device> devices;
+    if (!DevProFile::decode(devFile.toLatin1(), &devices) || devices.size() + 1 != m_devList.size())
         return false;
-    const QJsonArray devices = doc.array();
-    for (const QJsonValue &entry : devices) {
-        const QJsonObject object = entry.toObject();
-        if (getDevIndex(static_cast<quint8>(jsonNumber(object, "devType")),
-                        static_cast<quint8>(jsonNumber(object, "devId")))
-            < 0)
+    for (const DevProFile::Device &entry : qAsConst(devices)) {
+        const DevInfoStruct device = DevProFile::toDevInfo(entry);
+        if (getDevIndex(device.devType, device.devId) < 0)
             return false;
     }
     return true;

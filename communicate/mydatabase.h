@@ -74,7 +74,7 @@ public:
     bool setStrVal(quint16 device, quint16 parameter, const QString &value, int source);
     static void parseIdList(const QString &list, QList<quint16> *out);
 
-    // Building the device list and its value tables from data/devPro and the configurations.
+    // Building the device list and its value tables from the device file and the configurations.
     bool loadDevList();
     bool createDevData(ProCfgStruct *cfg, quint8 devId, DevDataStruct *out);
     bool isDevListOk();

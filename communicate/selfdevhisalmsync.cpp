@@ -1,5 +1,6 @@
 #include "selfdevhisalmsync.h"
 
+#include "DataFolders.h"
 #include "ModbusFrame.h"
 #include "MySqlite.h"
 #include "mydatabase.h"
@@ -13,9 +14,6 @@
 Q_LOGGING_CATEGORY(lcHisSync, "main.hisSync")
 
 namespace {
-
-const char *const kTmpFile = "data/tmphislog.db";
-const char *const kHisFile = "data/hislog.db";
 
 constexpr quint8 kHisFunc = 0x66;
 constexpr int kReplySize = 17;
@@ -120,7 +118,7 @@ QString SelfDevHisAlmSync::tableName() const
 void SelfDevHisAlmSync::init()
 {
     const QString table = tableName();
-    MySqlite tmp(QString::fromLatin1(kTmpFile));
+    MySqlite tmp(DataFolders::tmpHisLogDb());
     if (tmp.openDb(3)) {
         // Staged ids belong to the copier that fetched them; a new one starts afresh.
         if (!tmp.isTableExist(table))
@@ -132,7 +130,7 @@ void SelfDevHisAlmSync::init()
         tmp.closeDb();
     }
 
-    MySqlite his(QString::fromLatin1(kHisFile));
+    MySqlite his(DataFolders::hisLogDb());
     if (!his.openDb(3))
         return;
     if (!his.isTableExist(table)) {
@@ -196,7 +194,7 @@ void SelfDevHisAlmSync::checkCounters(qint64 nowMs)
                        << " preHisNums: " << m_preHisNums;
     // An unreadable count must not read as a cleared log.
     if (pos >= 0 && nums >= 0 && (pos != m_prePos || nums != m_preHisNums)) {
-        MySqlite tmp(QString::fromLatin1(kTmpFile));
+        MySqlite tmp(DataFolders::tmpHisLogDb());
         if (tmp.openDb(3)) {
             int d = int(pos - m_prePos);
             if (d <= 0)
@@ -356,7 +354,7 @@ void SelfDevHisAlmSync::clearHis(MySqlite &tmp)
     m_preHisNums = 0;
     // The copy goes too, so nothing of it is the newest local entry any more.
     m_lastHis = HisRecord();
-    MySqlite his(QString::fromLatin1(kHisFile));
+    MySqlite his(DataFolders::hisLogDb());
     if (his.openDb(3)) {
         his.clearTable(tableName());
         his.closeDb();
@@ -367,7 +365,7 @@ void SelfDevHisAlmSync::clearHis(MySqlite &tmp)
 void SelfDevHisAlmSync::saveHislog(const HisRecord *record)
 {
     qCDebug(lcHisSync) << "saveHislog";
-    MySqlite tmp(QString::fromLatin1(kTmpFile));
+    MySqlite tmp(DataFolders::tmpHisLogDb());
     if (!tmp.openDb(3))
         return;
     qCDebug(lcHisSync) << "time: " << record->date;
@@ -396,8 +394,8 @@ void SelfDevHisAlmSync::copyTmpHisToLocal()
     if (m_hisIdList.isEmpty())
         return;
     const QString table = tableName();
-    MySqlite tmp(QString::fromLatin1(kTmpFile));
-    MySqlite his(QString::fromLatin1(kHisFile));
+    MySqlite tmp(DataFolders::tmpHisLogDb());
+    MySqlite his(DataFolders::hisLogDb());
     if (tmp.openDb(3) && his.openDb(3)) {
         qCDebug(lcHisSync) << "hisTmpdb hisdb open ok";
         QSqlQueryModel model;

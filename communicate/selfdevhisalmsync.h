@@ -19,9 +19,9 @@ struct HisRecord {
     quint16 logPos = 0;   // the device's log position when it answered
 };
 
-// Keeps a copy of a UPS's history-event log in "data/hislog.db" (table dev<devIdx>). Entries
+// Keeps a copy of a UPS's history-event log in the history database (DataFolders::hisLogDb(), table dev<devIdx>). Entries
 // are fetched newest first through the device's hex pass-through parameter, one 0x66 request
-// at a time, staged in "data/tmphislog.db" and appended to the copy oldest first. The log
+// at a time, staged in DataFolders::tmpHisLogDb() and appended to the copy oldest first. The log
 // position and count variables tell new entries (all ids move up) and a cleared log.
 // The serial worker owns one per device that keeps such a log and drives it by step().
 class SelfDevHisAlmSync : public QObject

@@ -6,10 +6,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "DataFolders.h"
+
 namespace {
 
-// The history copy the device data core keeps, relative to the working directory.
-const char kHisLogPath[] = "data/hislog.db";
 const char kHisLogConn[] = "database.hislog";
 const char kDriver[] = "QSQLITE";
 
@@ -139,7 +139,8 @@ bool DataBase::readHistory(int devType, qint64 offset, qint64 limit, QList<QStri
     rows.clear();
     total = 0;
     const QString table = historyTable(devType);
-    const QString path = QDir::current().absoluteFilePath(QLatin1String(kHisLogPath));
+    // The history copy the device data core keeps, relative to the working directory.
+    const QString path = QDir::current().absoluteFilePath(DataFolders::hisLogDb());
     if (table.isEmpty() || !QFileInfo(path).isFile())
         return false;
 

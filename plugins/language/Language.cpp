@@ -5,13 +5,14 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include "DataFolders.h"
 #include "JsonBase.h"
 
 namespace {
 
 QJsonObject readWordFile()
 {
-    const QString path = QStringLiteral("%1/cfg/language.json").arg(QCoreApplication::applicationDirPath());
+    const QString path = DataFolders::inProgramDir(DataFolders::languageFile());
     return JsonBase(path, JsonBase::eObject).m_rootObj;
 }
 

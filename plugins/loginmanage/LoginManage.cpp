@@ -1,11 +1,11 @@
 #include "LoginManage.h"
 
-#include "AccountFiles.h"
+#include "DataFolders.h"
 #include "PasswordHash.h"
 
 LoginManage::LoginManage(QObject *parent)
     : QObject(parent)
-    , m_store(AccountFiles::userFilePath(), AccountFiles::defaultsPath())
+    , m_store(DataFolders::userFile(), DataFolders::userDefaultsFile())
 {
     refresh();
 }

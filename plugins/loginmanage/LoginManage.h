@@ -7,7 +7,7 @@
 #include "AccountStore.h"
 #include "LoginManageInterface.h"
 
-// The panel's accounts, kept in the user file (see AccountFiles).
+// The panel's accounts, kept in the user file (see DataFolders::userFile()).
 class LoginManage : public QObject, public LoginManageInterface
 {
     Q_OBJECT

@@ -14,8 +14,8 @@
 
 #include <functional>
 
-#include "AccountFiles.h"
 #include "Buzzer.h"
+#include "DataFolders.h"
 #include "LoginManageInterface.h"
 #include "fakelanguage.h"
 #include "formmain.h"
@@ -65,7 +65,7 @@ QByteArray fileText(const QString &path)
 int bareDigestCount()
 {
     int count = 0;
-    for (const QJsonValue &v : QJsonDocument::fromJson(fileText(AccountFiles::userFilePath())).array())
+    for (const QJsonValue &v : QJsonDocument::fromJson(fileText(DataFolders::userFile())).array())
         count += v.toObject().value("pwd").toString().isEmpty() ? 0 : 1;
     return count;
 }
@@ -163,10 +163,10 @@ private:
 void TstLoginUI::initTestCase()
 {
     // The plug-in reads the defaults beside the executable, as in the program folder.
-    m_defaults = AccountFiles::defaultsPath();
+    m_defaults = DataFolders::userDefaultsFile();
     QFile::remove(m_defaults);
     QVERIFY(QFile::copy(UPS_APP_DIR "/usrInfo.defaults.txt", m_defaults));
-    QFile::remove(AccountFiles::userFilePath());
+    QFile::remove(DataFolders::userFile());
 
     m_loader.setFileName(QStringLiteral(UPS_APP_DIR "/libloginmanage.so"));
     QVERIFY2(m_loader.load(), qPrintable(m_loader.errorString()));
@@ -326,7 +326,7 @@ void TstLoginUI::resetCodeChecks()
     QFETCH(QString, code);
     QFETCH(QString, calledCode);
 
-    const QByteArray before = fileText(AccountFiles::userFilePath());
+    const QByteArray before = fileText(DataFolders::userFile());
     LoginUI dialog(m_main);
     dialog.setForgetPwdMode();
     edit(dialog, "lEdit_passwd")->setText(code);
@@ -341,7 +341,7 @@ void TstLoginUI::resetCodeChecks()
     }
     QCOMPARE(info(dialog), QStringLiteral("en:strErr_pwd"));
     QCOMPARE(dialog.mode(), 1);
-    QCOMPARE(fileText(AccountFiles::userFilePath()), before);
+    QCOMPARE(fileText(DataFolders::userFile()), before);
 }
 
 void TstLoginUI::loginAndLogoutWithDeliveredAccount()
@@ -384,7 +384,7 @@ void TstLoginUI::wrongResetCodeKeepsFile()
 {
     useRealPlugin();
     m_plugin->getAllUser();   // the user file exists
-    const QByteArray before = fileText(AccountFiles::userFilePath());
+    const QByteArray before = fileText(DataFolders::userFile());
     QVERIFY(!before.isEmpty());
 
     LoginUI dialog(m_main);
@@ -393,7 +393,7 @@ void TstLoginUI::wrongResetCodeKeepsFile()
     click(dialog, "btn_submit");
 
     QCOMPARE(info(dialog), QStringLiteral("en:strErr_pwd"));
-    QCOMPARE(fileText(AccountFiles::userFilePath()), before);
+    QCOMPARE(fileText(DataFolders::userFile()), before);
 }
 
 void TstLoginUI::resetRestoresDeliveredAccounts()
@@ -432,7 +432,7 @@ void TstLoginUI::failedRewriteIsReported()
 {
     useRealPlugin();
     m_plugin->getAllUser();
-    const QByteArray before = fileText(AccountFiles::userFilePath());
+    const QByteArray before = fileText(DataFolders::userFile());
     const QString aside = m_defaults + ".aside";
     QFile::remove(aside);
     QVERIFY(QFile::rename(m_defaults, aside));
@@ -452,7 +452,7 @@ void TstLoginUI::failedRewriteIsReported()
 
     QCOMPARE(notice, QStringLiteral("en:strResetFail!"));
     QVERIFY(openAfterFailure);
-    QCOMPARE(fileText(AccountFiles::userFilePath()), before);
+    QCOMPARE(fileText(DataFolders::userFile()), before);
 }
 
 QTEST_MAIN(TstLoginUI)

@@ -4,12 +4,13 @@
 //          [--dev-type T] [--dev-id I] [--read VIDLIST]... [--write VIDLIST=VALUE]...
 //
 // Runs from the program folder (default: where upsctl lies), takes the device file from FILE
-// when given (it becomes data/devPro, as the connection bar writes it), connects, sends the
+// when given (it becomes the program's device file, as the connection bar writes it), connects, sends the
 // writes once and prints every interval the rows of each read and the link counter, one JSON
 // object per line on stdout. Exit code 0 after the run, 1 when the device side did not start,
 // 2 for bad arguments.
 #include "probe.h"
 
+#include "DataFolders.h"
 #include "RecordDb.h"
 
 #include <QCommandLineParser>
@@ -31,7 +32,7 @@ bool copyDeviceFile(const QString &from)
     if (!source.open(QIODevice::ReadOnly))
         return false;
     const QByteArray text = source.readAll();
-    QFile target(QStringLiteral("data/devPro"));
+    QFile target(DataFolders::devProFile());
     // Flushed here: a write that did not reach the disk must not pass as copied.
     return target.open(QIODevice::WriteOnly | QIODevice::Truncate) && target.write(text) == text.size()
            && target.flush();
@@ -103,7 +104,7 @@ int main(int argc, char *argv[])
     }
 
     if (!openRecordDb())
-        std::fprintf(stderr, "upsctl: data/record.db did not open; nothing is recorded\n");
+        std::fprintf(stderr, "upsctl: %s did not open; nothing is recorded\n", qPrintable(DataFolders::recordDb()));
     int result = 0;
     {
         Probe probe(options);

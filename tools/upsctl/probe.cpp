@@ -107,21 +107,9 @@ void Probe::finish()
     emit finished();
 }
 
-RequestRecord Probe::request(int type, const QString &vIdList)
-{
-    RequestRecord cmd;
-    cmd.type = type;
-    cmd.devType = m_options.devType;
-    cmd.devId = m_options.devId;
-    cmd.readBit = kProbeReadBit;
-    cmd.frameId = ++m_frameId;
-    cmd.vIdList = vIdList;
-    return cmd;
-}
-
 void Probe::read(const QString &vIdList)
 {
-    RequestRecord cmd = request(1, vIdList);
+    RequestRecord cmd = RequestRecord::read(vIdList, ++m_frameId, m_options.devType, m_options.devId, kProbeReadBit);
     const int device = g_dataBase.getDevIndex(static_cast<quint8>(m_options.devType),
                                               static_cast<quint8>(m_options.devId));
     const QList<quint16> ids = configuredIds(device, vIdList);
@@ -145,8 +133,8 @@ void Probe::read(const QString &vIdList)
 
 void Probe::write(const QString &vIdList, const QString &value)
 {
-    RequestRecord cmd = request(2, vIdList);
-    cmd.value = value;
+    RequestRecord cmd =
+        RequestRecord::write(vIdList, value, ++m_frameId, m_options.devType, m_options.devId, kProbeReadBit);
 
     DataRecv recv;
     QJsonArray results;

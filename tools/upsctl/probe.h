@@ -43,7 +43,6 @@ signals:
 private:
     void report();
     void finish();
-    RequestRecord request(int type, const QString &vIdList);
     void write(const QString &vIdList, const QString &value);
     void read(const QString &vIdList);
     void print(QJsonObject line);
