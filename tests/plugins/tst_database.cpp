@@ -51,7 +51,7 @@ QString hisPath()
 
 } // namespace
 
-class tst_DataBase : public QObject
+class TstDataBase : public QObject
 {
     Q_OBJECT
 
@@ -71,7 +71,7 @@ private:
     DatabaseInterface *m_db = nullptr;
 };
 
-void tst_DataBase::initTestCase()
+void TstDataBase::initTestCase()
 {
     QDir().mkpath("data");
     QFile::remove(hisPath());
@@ -84,14 +84,14 @@ void tst_DataBase::initTestCase()
     QVERIFY(m_db);
 }
 
-int tst_DataBase::readPage(int devType, int page, int rowsPerPage, QList<QStringList> &rows, int &count)
+int TstDataBase::readPage(int devType, int page, int rowsPerPage, QList<QStringList> &rows, int &count)
 {
     // As the history view asks: the selections and the time span it always passes.
     return m_db->getHisAlarm(nullptr, devType, {0}, {1, 2, 3, 4}, QDateTime::fromSecsSinceEpoch(0),
                              QDateTime::currentDateTime(), page, rowsPerPage, rows, count);
 }
 
-void tst_DataBase::paging_data()
+void TstDataBase::paging_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("rowsPerPage");
@@ -109,7 +109,7 @@ void tst_DataBase::paging_data()
     QTest::newRow("no rows per page") << 1 << 0 << 0 << QList<int>{};
 }
 
-void tst_DataBase::paging()
+void TstDataBase::paging()
 {
     QFETCH(int, page);
     QFETCH(int, rowsPerPage);
@@ -125,7 +125,7 @@ void tst_DataBase::paging()
         QCOMPARE(rows.at(i), record(ids.at(i)));
 }
 
-void tst_DataBase::wholeHistoryNewestFirst()
+void TstDataBase::wholeHistoryNewestFirst()
 {
     QList<QStringList> rows;
     QVERIFY(m_db->getAllHisAlarm(rows));
@@ -134,7 +134,7 @@ void tst_DataBase::wholeHistoryNewestFirst()
         QCOMPARE(rows.at(i), record(kRecords - i));
 }
 
-void tst_DataBase::missingHistoryIsEmpty_data()
+void TstDataBase::missingHistoryIsEmpty_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<int>("devType");
@@ -145,7 +145,7 @@ void tst_DataBase::missingHistoryIsEmpty_data()
     QTest::newRow("missing file") << "missing" << 2;
 }
 
-void tst_DataBase::missingHistoryIsEmpty()
+void TstDataBase::missingHistoryIsEmpty()
 {
     QFETCH(QString, setup);
     QFETCH(int, devType);
@@ -176,7 +176,7 @@ void tst_DataBase::missingHistoryIsEmpty()
     QCOMPARE(created, setup != "missing");   // reading never creates the file
 }
 
-void tst_DataBase::namedConnections()
+void TstDataBase::namedConnections()
 {
     QSqlDatabase db;
     const QString missing = QDir::current().absoluteFilePath("data/none.db");
@@ -207,5 +207,5 @@ void tst_DataBase::namedConnections()
     QVERIFY(!m_db->setDataBase(closed, 2, 0));
 }
 
-QTEST_GUILESS_MAIN(tst_DataBase)
+QTEST_GUILESS_MAIN(TstDataBase)
 #include "tst_database.moc"

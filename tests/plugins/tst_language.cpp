@@ -47,7 +47,7 @@ QStringList languageNames(LanguageInterface *lang)
 
 } // namespace
 
-class tst_Language : public QObject
+class TstLanguage : public QObject
 {
     Q_OBJECT
 
@@ -62,7 +62,7 @@ private:
     LanguageInterface *m_lang = nullptr;
 };
 
-void tst_Language::initTestCase()
+void TstLanguage::initTestCase()
 {
     writeWordFile(kBaseFile);
     m_loader.setFileName(QStringLiteral(UPS_APP_DIR "/libwordbook.so"));
@@ -87,14 +87,14 @@ void tst_Language::initTestCase()
     QVERIFY(root->inherits("Language"));
 }
 
-void tst_Language::noWordsBeforeFirstChoice()
+void TstLanguage::noWordsBeforeFirstChoice()
 {
     QCOMPARE(languageNames(m_lang), (QStringList{"中文", "English", "Русский"}));
     QCOMPARE(m_lang->getWord(1), QString());
     QCOMPARE(m_lang->getWord(QStringLiteral("strConfirm")), QString());
 }
 
-void tst_Language::fileRules_data()
+void TstLanguage::fileRules_data()
 {
     QTest::addColumn<QByteArray>("file");         // empty: no file at all
     QTest::addColumn<int>("id");
@@ -173,7 +173,7 @@ void tst_Language::fileRules_data()
         << QVariantMap{{"strConfirm", "Confirm!"}, {"strSet", ""}};
 }
 
-void tst_Language::fileRules()
+void TstLanguage::fileRules()
 {
     QFETCH(QByteArray, file);
     QFETCH(int, id);
@@ -199,5 +199,5 @@ void tst_Language::fileRules()
         QVERIFY2(m_lang->getWord(it.key()) == it.value().toString(), qPrintable("key '" + it.key() + "'"));
 }
 
-QTEST_GUILESS_MAIN(tst_Language)
+QTEST_GUILESS_MAIN(TstLanguage)
 #include "tst_language.moc"

@@ -104,7 +104,7 @@ UserInfo sentinel()
 
 } // namespace
 
-class tst_LoginManage : public QObject
+class TstLoginManage : public QObject
 {
     Q_OBJECT
 
@@ -136,7 +136,7 @@ private:
     LoginManageInterface *m_login = nullptr;
 };
 
-void tst_LoginManage::initTestCase()
+void TstLoginManage::initTestCase()
 {
     qputenv("UPS_CUSTOMER_DIR", QDir::current().absoluteFilePath("customer").toUtf8());
     QFile::remove(userFile());
@@ -150,7 +150,7 @@ void tst_LoginManage::initTestCase()
     QVERIFY(m_login);
 }
 
-void tst_LoginManage::pbkdf2MatchesPython_data()
+void TstLoginManage::pbkdf2MatchesPython_data()
 {
     QTest::addColumn<QByteArray>("password");
     QTest::addColumn<QByteArray>("salt");
@@ -168,7 +168,7 @@ void tst_LoginManage::pbkdf2MatchesPython_data()
                                  << 50 << 32;
 }
 
-void tst_LoginManage::pbkdf2MatchesPython()
+void TstLoginManage::pbkdf2MatchesPython()
 {
     QFETCH(QByteArray, password);
     QFETCH(QByteArray, salt);
@@ -185,7 +185,7 @@ void tst_LoginManage::pbkdf2MatchesPython()
                         "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"));
 }
 
-void tst_LoginManage::userFileWrittenFromDefaultsAndSecured()
+void TstLoginManage::userFileWrittenFromDefaultsAndSecured()
 {
     QCOMPARE(m_login->getAllUser(), (QStringList{"feserve", "FE", "SE", "admin", "user"}));
     QVERIFY(QFile::exists(userFile()));
@@ -205,14 +205,14 @@ void tst_LoginManage::userFileWrittenFromDefaultsAndSecured()
     QCOMPARE(salts.size(), 5);   // a salt of its own per account
 }
 
-void tst_LoginManage::shippedAccounts_data()
+void TstLoginManage::shippedAccounts_data()
 {
     QTest::addColumn<int>("index");
     for (int i = 0; i < 5; ++i)
         QTest::newRow(kShipped[i].usr) << i;
 }
 
-void tst_LoginManage::shippedAccounts()
+void TstLoginManage::shippedAccounts()
 {
     QFETCH(int, index);
     const Shipped &s = kShipped[index];
@@ -228,7 +228,7 @@ void tst_LoginManage::shippedAccounts()
     QCOMPARE(info.visit, QString(s.visit));
 }
 
-void tst_LoginManage::refusals_data()
+void TstLoginManage::refusals_data()
 {
     QTest::addColumn<QString>("usr");
     QTest::addColumn<QString>("pwd");
@@ -243,7 +243,7 @@ void tst_LoginManage::refusals_data()
     QTest::newRow("unknown account") << "nobody" << "Admin-9416";
 }
 
-void tst_LoginManage::refusals()
+void TstLoginManage::refusals()
 {
     QFETCH(QString, usr);
     QFETCH(QString, pwd);
@@ -254,7 +254,7 @@ void tst_LoginManage::refusals()
     QCOMPARE(info.auth, 99);
 }
 
-void tst_LoginManage::modifyThenCheck()
+void TstLoginManage::modifyThenCheck()
 {
     UserInfo se;
     QVERIFY(m_login->checkUser("SE", "Service-3752", se));
@@ -269,7 +269,7 @@ void tst_LoginManage::modifyThenCheck()
     QCOMPARE(m_login->getAllUser().size(), 5);
 }
 
-void tst_LoginManage::modifyRefusesBadInput()
+void TstLoginManage::modifyRefusesBadInput()
 {
     UserInfo info;
     info.usr = "user";
@@ -283,7 +283,7 @@ void tst_LoginManage::modifyRefusesBadInput()
     QVERIFY(check("user", "User-5028"));
 }
 
-void tst_LoginManage::failedSaveKeepsAccounts()
+void TstLoginManage::failedSaveKeepsAccounts()
 {
     QVERIFY(check("FE", "Factory-6193"));
     const QByteArray before = fileText();
@@ -309,7 +309,7 @@ void tst_LoginManage::failedSaveKeepsAccounts()
     QCOMPARE(m_login->getAllUser().size(), 5);
 }
 
-void tst_LoginManage::resetCopyIsSecured()
+void TstLoginManage::resetCopyIsSecured()
 {
     // The login dialog's reset: the defaults copied over the user file.
     QVERIFY(Tool::fileCreateFromRes(userFile(), QIODevice::WriteOnly, defaultsFile()));
@@ -321,7 +321,7 @@ void tst_LoginManage::resetCopyIsSecured()
     QVERIFY(!fileText().contains(md5("Service-3752").toLatin1()));
 }
 
-void tst_LoginManage::emptySecretAndForeignEntries()
+void TstLoginManage::emptySecretAndForeignEntries()
 {
     const QString digest = md5("pw");
     writeUserFile(QJsonDocument(QJsonArray{
@@ -352,7 +352,7 @@ void tst_LoginManage::emptySecretAndForeignEntries()
     QVERIFY(bareDigests().isEmpty());
 }
 
-void tst_LoginManage::unreadableFileLosesNothing()
+void TstLoginManage::unreadableFileLosesNothing()
 {
     const QByteArray broken("[{\"usr\": \"admin\", \"pwd\": ");
     writeUserFile(broken);
@@ -361,7 +361,7 @@ void tst_LoginManage::unreadableFileLosesNothing()
     QCOMPARE(fileText(), broken);
 }
 
-void tst_LoginManage::noDefaultsNoAccounts()
+void TstLoginManage::noDefaultsNoAccounts()
 {
     QVERIFY(QFile::remove(userFile()));
     QVERIFY(QFile::remove(defaultsFile()));
@@ -376,5 +376,5 @@ void tst_LoginManage::noDefaultsNoAccounts()
     QVERIFY(bareDigests().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(tst_LoginManage)
+QTEST_GUILESS_MAIN(TstLoginManage)
 #include "tst_loginmanage.moc"

@@ -79,7 +79,7 @@ QList<int> names(const QList<GroupStruct> &groups)
 
 } // namespace
 
-class tst_Protocol : public QObject
+class TstProtocol : public QObject
 {
     Q_OBJECT
 
@@ -99,7 +99,7 @@ private:
     QSet<DevProtoKey> m_keys{{2, 0}, {2, 1}, {2, 2}, {2, 3}};
 };
 
-void tst_Protocol::initTestCase()
+void TstProtocol::initTestCase()
 {
     const QString path = QDir::current().absoluteFilePath("proto.db");
     QFile::remove(path);
@@ -116,14 +116,14 @@ void tst_Protocol::initTestCase()
     QVERIFY(m_protocol->getAllProtocol().isEmpty());
 }
 
-void tst_Protocol::cleanupTestCase()
+void TstProtocol::cleanupTestCase()
 {
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(kConn);
 }
 
-void tst_Protocol::rightsFilterSetOnly_data()
+void TstProtocol::rightsFilterSetOnly_data()
 {
     QTest::addColumn<int>("auth");
     QTest::addColumn<QList<int>>("set");
@@ -135,7 +135,7 @@ void tst_Protocol::rightsFilterSetOnly_data()
     QTest::newRow("logged out") << -1 << QList<int>{};
 }
 
-void tst_Protocol::rightsFilterSetOnly()
+void TstProtocol::rightsFilterSetOnly()
 {
     QFETCH(int, auth);
     QFETCH(QList<int>, set);
@@ -147,7 +147,7 @@ void tst_Protocol::rightsFilterSetOnly()
     QCOMPARE(names(model2.value("para")), (QList<int>{201, 211, 221}));
 }
 
-void tst_Protocol::parametersInOrderWithAllFields()
+void TstProtocol::parametersInOrderWithAllFields()
 {
     QVERIFY(m_protocol->loadProtocol(m_keys, &m_db, 4));
     const QList<GroupStruct> para = m_protocol->getAllProtocol().value({2, 2}).value("para");
@@ -185,7 +185,7 @@ void tst_Protocol::parametersInOrderWithAllFields()
     QCOMPARE(set.at(2).paras.at(0).varID, 20031);
 }
 
-void tst_Protocol::referenceStableAndMissingAbsent()
+void TstProtocol::referenceStableAndMissingAbsent()
 {
     QVERIFY(m_protocol->loadProtocol(m_keys, &m_db, 4));
     ProtocolMap &map = m_protocol->getAllProtocol();
@@ -205,7 +205,7 @@ void tst_Protocol::referenceStableAndMissingAbsent()
     QCOMPARE(names(map.value({2, 2}).value("set")), (QList<int>{202, 212, 222}));
 }
 
-void tst_Protocol::unreadableDatabaseLeavesNothing()
+void TstProtocol::unreadableDatabaseLeavesNothing()
 {
     QVERIFY(m_protocol->loadProtocol(m_keys, &m_db, 4));
     ProtocolMap &map = m_protocol->getAllProtocol();
@@ -231,5 +231,5 @@ void tst_Protocol::unreadableDatabaseLeavesNothing()
     QVERIFY(m_db.open());
 }
 
-QTEST_GUILESS_MAIN(tst_Protocol)
+QTEST_GUILESS_MAIN(TstProtocol)
 #include "tst_protocol.moc"

@@ -11,11 +11,12 @@ using namespace Fixture;
 
 namespace {
 
-// "func:addr:bytes[:period]" per parameter, "-" for one without a read function.
-QList<ParaCfgStruct> modbusParams(const QString &spec)
+// The parameter table's rows, one "func:addr:bytes[:period]" per parameter, "-" for one
+// without a read function.
+QList<ParaCfgStruct> modbusParams(const QString &tableRows)
 {
     QList<ParaCfgStruct> params;
-    for (const QString &item : spec.split(' ', Qt::SkipEmptyParts)) {
+    for (const QString &item : tableRows.split(' ', Qt::SkipEmptyParts)) {
         ParaCfgStruct p;
         if (item != "-") {
             const QStringList f = item.split(':');
@@ -53,11 +54,11 @@ QString renderBlock(const PollFrameStruct &block)
         .arg(joined(block.paraIdx), joined(block.offsets));
 }
 
-// "text:period" per parameter, "-" for one without a request.
-QList<ParaCfgStruct> textParams(const QString &spec)
+// The parameter table's rows, one "text:period" per parameter, "-" for one without a request.
+QList<ParaCfgStruct> textParams(const QString &tableRows)
 {
     QList<ParaCfgStruct> params;
-    for (const QString &item : spec.split(' ', Qt::SkipEmptyParts)) {
+    for (const QString &item : tableRows.split(' ', Qt::SkipEmptyParts)) {
         ParaCfgStruct p;
         if (item != "-") {
             const QStringList f = item.split(':');

@@ -64,7 +64,7 @@ QString ruleBody(const QString& css, const QString& selector)
 
 } // namespace
 
-class tst_resources : public QObject
+class TstResources : public QObject
 {
     Q_OBJECT
 
@@ -81,7 +81,7 @@ private slots:
     void styleSheetImagesExist();
 };
 
-void tst_resources::listIsComplete()
+void TstResources::listIsComplete()
 {
     QStringList listed;
     for (const Listed& entry : readList())
@@ -95,7 +95,7 @@ void tst_resources::listIsComplete()
     QVERIFY(!QFile::exists(QStringLiteral(":/image/main1.png")));
 }
 
-void tst_resources::pictures_data()
+void TstResources::pictures_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QSize>("size");
@@ -103,7 +103,7 @@ void tst_resources::pictures_data()
         QTest::newRow(qPrintable(entry.file)) << QStringLiteral(":/image/") + entry.file << entry.size;
 }
 
-void tst_resources::pictures()
+void TstResources::pictures()
 {
     QFETCH(QString, path);
     QFETCH(QSize, size);
@@ -115,14 +115,14 @@ void tst_resources::pictures()
     QVERIFY2(hasVisiblePixel(image), "the picture is blank");
 }
 
-void tst_resources::loadsWithoutExtension_data()
+void TstResources::loadsWithoutExtension_data()
 {
     QTest::addColumn<QString>("path");
     QTest::newRow("voice") << QStringLiteral(":/image/voice");
     QTest::newRow("escVoice") << QStringLiteral(":/image/escVoice");
 }
 
-void tst_resources::loadsWithoutExtension()
+void TstResources::loadsWithoutExtension()
 {
     QFETCH(QString, path);
     QVERIFY(!QPixmap(path).isNull());
@@ -131,7 +131,7 @@ void tst_resources::loadsWithoutExtension()
     QCOMPARE(bare, QImage(path + QStringLiteral(".png")));
 }
 
-void tst_resources::statesDiffer_data()
+void TstResources::statesDiffer_data()
 {
     QTest::addColumn<QStringList>("files");
     const auto row = [](const char* name, const QStringList& files) { QTest::newRow(name) << files; };
@@ -159,7 +159,7 @@ void tst_resources::statesDiffer_data()
 }
 
 // Pictures that stand for different states must not look alike.
-void tst_resources::statesDiffer()
+void TstResources::statesDiffer()
 {
     QFETCH(QStringList, files);
     QList<QImage> images;
@@ -170,7 +170,7 @@ void tst_resources::statesDiffer()
             QVERIFY2(images.at(i) != images.at(j), qPrintable(files.at(i) + " looks like " + files.at(j)));
 }
 
-void tst_resources::styleSheetRules_data()
+void TstResources::styleSheetRules_data()
 {
     QTest::addColumn<QString>("selector");
     QTest::addColumn<QStringList>("declarations");
@@ -196,7 +196,7 @@ void tst_resources::styleSheetRules_data()
     QTest::newRow("tree item") << "QTreeView::Item" << QStringList{"min-height: 80px;"};
 }
 
-void tst_resources::styleSheetRules()
+void TstResources::styleSheetRules()
 {
     QFETCH(QString, selector);
     QFETCH(QStringList, declarations);
@@ -205,7 +205,7 @@ void tst_resources::styleSheetRules()
     QCOMPARE(ruleBody(css, selector), declarations.join(QLatin1Char(' ')));
 }
 
-void tst_resources::styleSheetImagesExist()
+void TstResources::styleSheetImagesExist()
 {
     const QString css = styleSheet();
     const QRegularExpression url(QStringLiteral("url\\(([^)]+)\\)"));
@@ -217,5 +217,5 @@ void tst_resources::styleSheetImagesExist()
     QCOMPARE(count, 6);
 }
 
-QTEST_MAIN(tst_resources)
+QTEST_MAIN(TstResources)
 #include "tst_resources.moc"

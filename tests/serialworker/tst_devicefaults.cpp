@@ -10,7 +10,7 @@
 using namespace LinkFixture;
 
 // Replies a hostile or broken device sends: none of them may change a value.
-class TestDeviceFaults : public QObject
+class TstDeviceFaults : public QObject
 {
     Q_OBJECT
 
@@ -26,25 +26,25 @@ private:
     Simulator *m_sim = nullptr;
 };
 
-void TestDeviceFaults::initTestCase()
+void TstDeviceFaults::initTestCase()
 {
     EngineFixture::prepareFolders();
     QVERIFY(openRecordDb());
 }
 
-void TestDeviceFaults::cleanup()
+void TstDeviceFaults::cleanup()
 {
     g_dataBase.stop(QStringLiteral("COM5"));
     delete m_sim;
     m_sim = nullptr;
 }
 
-void TestDeviceFaults::cleanupTestCase()
+void TstDeviceFaults::cleanupTestCase()
 {
     closeRecordDb();
 }
 
-void TestDeviceFaults::hostileRepliesChangeNoValue_data()
+void TstDeviceFaults::hostileRepliesChangeNoValue_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<bool>("answered"); // the engine sees an ended reception
@@ -58,7 +58,7 @@ void TestDeviceFaults::hostileRepliesChangeNoValue_data()
     QTest::newRow("late reply") << "delay 2500 count 1" << false;
 }
 
-void TestDeviceFaults::hostileRepliesChangeNoValue()
+void TstDeviceFaults::hostileRepliesChangeNoValue()
 {
     QFETCH(QString, fault);
     QFETCH(bool, answered);
@@ -92,5 +92,5 @@ void TestDeviceFaults::hostileRepliesChangeNoValue()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String("; "))));
 }
 
-QTEST_GUILESS_MAIN(TestDeviceFaults)
+QTEST_GUILESS_MAIN(TstDeviceFaults)
 #include "tst_devicefaults.moc"

@@ -12,7 +12,7 @@
 using namespace LinkFixture;
 
 // The device side against the simulator: what it serves, its history log, a lost line.
-class TestDeviceLink : public QObject
+class TstDeviceLink : public QObject
 {
     Q_OBJECT
 
@@ -33,31 +33,31 @@ private:
     Simulator *m_sim = nullptr;
 };
 
-void TestDeviceLink::initTestCase()
+void TstDeviceLink::initTestCase()
 {
     EngineFixture::prepareFolders();
     QVERIFY(openRecordDb());
 }
 
-void TestDeviceLink::cleanup()
+void TstDeviceLink::cleanup()
 {
     g_dataBase.stop(QStringLiteral("COM5"));
     delete m_sim;
     m_sim = nullptr;
 }
 
-void TestDeviceLink::cleanupTestCase()
+void TstDeviceLink::cleanupTestCase()
 {
     closeRecordDb();
 }
 
-void TestDeviceLink::connectTo(int model, const QString &mode)
+void TstDeviceLink::connectTo(int model, const QString &mode)
 {
     m_sim = new Simulator;
     LinkFixture::connectTo(*m_sim, model, mode);
 }
 
-void TestDeviceLink::valuesMatchTheSimulator_data()
+void TstDeviceLink::valuesMatchTheSimulator_data()
 {
     QTest::addColumn<int>("model");
     QTest::addColumn<QString>("mode");
@@ -66,7 +66,7 @@ void TestDeviceLink::valuesMatchTheSimulator_data()
     QTest::newRow("model 3 ascii") << 3 << "ascii";
 }
 
-void TestDeviceLink::valuesMatchTheSimulator()
+void TstDeviceLink::valuesMatchTheSimulator()
 {
     QFETCH(int, model);
     QFETCH(QString, mode);
@@ -81,7 +81,7 @@ void TestDeviceLink::valuesMatchTheSimulator()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String("; "))));
 }
 
-void TestDeviceLink::historyLogIsCopied_data()
+void TstDeviceLink::historyLogIsCopied_data()
 {
     QTest::addColumn<int>("model");
     QTest::addColumn<QString>("mode");
@@ -90,7 +90,7 @@ void TestDeviceLink::historyLogIsCopied_data()
     QTest::newRow("model 3 ascii") << 3 << "ascii";
 }
 
-void TestDeviceLink::historyLogIsCopied()
+void TstDeviceLink::historyLogIsCopied()
 {
     QFETCH(int, model);
     QFETCH(QString, mode);
@@ -125,7 +125,7 @@ void TestDeviceLink::historyLogIsCopied()
     QCOMPARE(copied(), events);
 }
 
-void TestDeviceLink::lineDownRaisesTheAlarm()
+void TstDeviceLink::lineDownRaisesTheAlarm()
 {
     connectTo(2, QStringLiteral("rtu"));
     QTRY_COMPARE(imageValue(1000), 1.0);
@@ -143,5 +143,5 @@ void TestDeviceLink::lineDownRaisesTheAlarm()
     QTRY_COMPARE(imageValue(1000), 1.0);
 }
 
-QTEST_GUILESS_MAIN(TestDeviceLink)
+QTEST_GUILESS_MAIN(TstDeviceLink)
 #include "tst_devicelink.moc"

@@ -38,7 +38,7 @@ bool queueWrite(int index, double v)
 
 } // namespace
 
-class TestSerialEngine : public QObject
+class TstSerialEngine : public QObject
 {
     Q_OBJECT
 
@@ -69,7 +69,7 @@ private:
     FakeDevice *m_dev = nullptr;
 };
 
-void TestSerialEngine::initTestCase()
+void TstSerialEngine::initTestCase()
 {
     prepareFolders();
     QVERIFY(openRecordDb());
@@ -77,34 +77,34 @@ void TestSerialEngine::initTestCase()
     g_dataBase.stop(QStringLiteral("COM9"));
 }
 
-void TestSerialEngine::init()
+void TstSerialEngine::init()
 {
     writeDevFile(kModel, kCom);
     m_dev = new FakeDevice(this);
     QVERIFY(m_dev->open(kCom));
 }
 
-void TestSerialEngine::cleanup()
+void TstSerialEngine::cleanup()
 {
     g_dataBase.stop(QStringLiteral("COM9"));
     delete m_dev;
     m_dev = nullptr;
 }
 
-void TestSerialEngine::cleanupTestCase()
+void TstSerialEngine::cleanupTestCase()
 {
     g_dataBase.stop(QString());
     closeRecordDb();
 }
 
-void TestSerialEngine::connectDevice()
+void TstSerialEngine::connectDevice()
 {
     QVERIFY(g_dataBase.init());
     QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll()) > 0, 2000);
     QTRY_COMPARE(onlineCount(), quint16(30));
 }
 
-void TestSerialEngine::writesFirstThenPollsByPeriodAndReads()
+void TstSerialEngine::writesFirstThenPollsByPeriodAndReads()
 {
     m_dev->setRegister(10, 1234);
     connectDevice();
@@ -144,7 +144,7 @@ void TestSerialEngine::writesFirstThenPollsByPeriodAndReads()
     QCOMPARE(m_dev->count(neverPoll()), 0);
 }
 
-void TestSerialEngine::silentDeviceGivesUpAndRaisesTheAlarm()
+void TstSerialEngine::silentDeviceGivesUpAndRaisesTheAlarm()
 {
     connectDevice();
     QCOMPARE(value(iComm), 1.0);
@@ -178,7 +178,7 @@ void TestSerialEngine::silentDeviceGivesUpAndRaisesTheAlarm()
     QCOMPARE(m_dev->count(settingWrite(77)), 4);
 }
 
-void TestSerialEngine::chunkedReplyEndsAfterTheSilence()
+void TstSerialEngine::chunkedReplyEndsAfterTheSilence()
 {
     connectDevice();
     m_dev->setRegister(10, 500);
@@ -195,7 +195,7 @@ void TestSerialEngine::chunkedReplyEndsAfterTheSilence()
     QCOMPARE(onlineCount(), quint16(30));
 }
 
-void TestSerialEngine::lateReplyChangesNoValue()
+void TstSerialEngine::lateReplyChangesNoValue()
 {
     m_dev->setRegister(10, 500);
     m_dev->setRegister(20, 7);
@@ -226,7 +226,7 @@ void TestSerialEngine::lateReplyChangesNoValue()
     QCOMPARE(onlineCount(), quint16(30));
 }
 
-void TestSerialEngine::receptionWithoutRequestIsDropped()
+void TstSerialEngine::receptionWithoutRequestIsDropped()
 {
     writeDevFile(kQuietModel, kCom);
     m_dev->setRegister(10, 500);
@@ -246,7 +246,7 @@ void TestSerialEngine::receptionWithoutRequestIsDropped()
     QCOMPARE(m_dev->requests().size(), asked);
 }
 
-void TestSerialEngine::vanishedPortRaisesTheAlarmAndReopens()
+void TstSerialEngine::vanishedPortRaisesTheAlarmAndReopens()
 {
     connectDevice();
     setOnlineCount(2);
@@ -278,7 +278,7 @@ void TestSerialEngine::vanishedPortRaisesTheAlarmAndReopens()
     QCOMPARE(m_dev->count(settingWrite(41), back), 0);
 }
 
-void TestSerialEngine::writeHeldForQuietLineSurvivesLostPort()
+void TstSerialEngine::writeHeldForQuietLineSurvivesLostPort()
 {
     connectDevice();
     // A poll goes unanswered and a write is queued behind it.
@@ -304,7 +304,7 @@ void TestSerialEngine::writeHeldForQuietLineSurvivesLostPort()
     QCOMPARE(m_dev->framesSince(back).value(0), settingWrite(66));
 }
 
-void TestSerialEngine::missingPortIsRetriedWithoutBlocking()
+void TstSerialEngine::missingPortIsRetriedWithoutBlocking()
 {
     m_dev->unplug();
     QElapsedTimer clock;
@@ -326,7 +326,7 @@ void TestSerialEngine::missingPortIsRetriedWithoutBlocking()
     QVERIFY(!g_dataBase.threadCtl().isWorkerRunning());
 }
 
-void TestSerialEngine::failedInitLeavesNothingRunning_data()
+void TstSerialEngine::failedInitLeavesNothingRunning_data()
 {
     QTest::addColumn<QByteArray>("devFile");
 
@@ -337,7 +337,7 @@ void TestSerialEngine::failedInitLeavesNothingRunning_data()
         << QByteArray(R"([{"devType":2,"devId":0,"proto":77,"portType":1,"com":9,"addr":1,"baud":9600}])");
 }
 
-void TestSerialEngine::failedInitLeavesNothingRunning()
+void TstSerialEngine::failedInitLeavesNothingRunning()
 {
     QFETCH(QByteArray, devFile);
     {
@@ -361,7 +361,7 @@ void TestSerialEngine::failedInitLeavesNothingRunning()
     QCOMPARE(g_dataBase.devCount(), 2);
 }
 
-void TestSerialEngine::connectAgainKeepsOneWorkerAndOneLocalTask()
+void TstSerialEngine::connectAgainKeepsOneWorkerAndOneLocalTask()
 {
     connectDevice();
     g_dataBase.stop(QStringLiteral("COM9"));
@@ -379,7 +379,7 @@ void TestSerialEngine::connectAgainKeepsOneWorkerAndOneLocalTask()
     QVERIFY2(delta >= 2 && delta <= 3, qPrintable(QString::number(delta)));
 }
 
-void TestSerialEngine::stopWhileAReplyIsPending()
+void TstSerialEngine::stopWhileAReplyIsPending()
 {
     connectDevice();
     m_dev->planNext(statusPoll(), FakeDevice::Plan{0, 1, 0, true});
@@ -399,7 +399,7 @@ void TestSerialEngine::stopWhileAReplyIsPending()
     QCOMPARE(m_dev->requests().size(), before);
 }
 
-void TestSerialEngine::destroyingARunningDeviceSideStopsIt()
+void TstSerialEngine::destroyingARunningDeviceSideStopsIt()
 {
     {
         MyDataBase image;
@@ -413,5 +413,5 @@ void TestSerialEngine::destroyingARunningDeviceSideStopsIt()
     QCOMPARE(m_dev->requests().size(), before);
 }
 
-QTEST_GUILESS_MAIN(TestSerialEngine)
+QTEST_GUILESS_MAIN(TstSerialEngine)
 #include "tst_serialengine.moc"

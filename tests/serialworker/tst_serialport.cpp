@@ -11,7 +11,7 @@ namespace {
 constexpr int kCom = 7;
 }
 
-class TestSerialPort : public QObject
+class TstSerialPort : public QObject
 {
     Q_OBJECT
 
@@ -38,14 +38,14 @@ private:
     MySerialPort *m_port = nullptr;
 };
 
-void TestSerialPort::initTestCase()
+void TstSerialPort::initTestCase()
 {
     m_folder = QDir::currentPath() + QStringLiteral("/ports");
     QDir().mkpath(m_folder);
     qputenv("UPS_COM_DIR", m_folder.toLocal8Bit());
 }
 
-void TestSerialPort::init()
+void TstSerialPort::init()
 {
     m_pty = new PtyLink;
     QVERIFY(m_pty->open(m_folder, kCom));
@@ -54,7 +54,7 @@ void TestSerialPort::init()
     QVERIFY2(m_port->open(QIODevice::ReadWrite), qPrintable(m_port->errorString()));
 }
 
-void TestSerialPort::cleanup()
+void TstSerialPort::cleanup()
 {
     delete m_port;
     m_port = nullptr;
@@ -62,7 +62,7 @@ void TestSerialPort::cleanup()
     m_pty = nullptr;
 }
 
-void TestSerialPort::feed(const QList<QByteArray> &chunks, int pauseMs)
+void TstSerialPort::feed(const QList<QByteArray> &chunks, int pauseMs)
 {
     for (const QByteArray &chunk : chunks) {
         QVERIFY(m_pty->write(chunk));
@@ -70,7 +70,7 @@ void TestSerialPort::feed(const QList<QByteArray> &chunks, int pauseMs)
     }
 }
 
-void TestSerialPort::endCharacter_data()
+void TstSerialPort::endCharacter_data()
 {
     QTest::addColumn<char>("endChar");
     QTest::addColumn<QList<QByteArray>>("chunks");
@@ -84,7 +84,7 @@ void TestSerialPort::endCharacter_data()
     QTest::newRow("lf is no end for cr") << '\r' << QList<QByteArray>{"Q1\n"} << 0;
 }
 
-void TestSerialPort::endCharacter()
+void TstSerialPort::endCharacter()
 {
     QFETCH(char, endChar);
     QFETCH(QList<QByteArray>, chunks);
@@ -102,7 +102,7 @@ void TestSerialPort::endCharacter()
     QCOMPARE(taken, chunks.join());
 }
 
-void TestSerialPort::gapEndsAfterLastChunk()
+void TstSerialPort::gapEndsAfterLastChunk()
 {
     m_port->m_isGap = true;
     m_port->m_gapTime = 100;
@@ -122,7 +122,7 @@ void TestSerialPort::gapEndsAfterLastChunk()
     QCOMPARE(taken, QByteArray::fromHex("0103020005"));
 }
 
-void TestSerialPort::bufferCap_data()
+void TstSerialPort::bufferCap_data()
 {
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("second");
@@ -133,7 +133,7 @@ void TestSerialPort::bufferCap_data()
     QTest::newRow("far over drops the old bytes") << 1500 << 600 << 600;
 }
 
-void TestSerialPort::bufferCap()
+void TstSerialPort::bufferCap()
 {
     QFETCH(int, first);
     QFETCH(int, second);
@@ -148,7 +148,7 @@ void TestSerialPort::bufferCap()
     QVERIFY(taken.endsWith(QByteArray(second, 'b')));
 }
 
-void TestSerialPort::emptyTake()
+void TstSerialPort::emptyTake()
 {
     QByteArray taken("stale");
     m_port->takeData(&taken);
@@ -161,7 +161,7 @@ void TestSerialPort::emptyTake()
     QVERIFY(taken.isEmpty());
 }
 
-void TestSerialPort::baudSetter_data()
+void TstSerialPort::baudSetter_data()
 {
     QTest::addColumn<int>("baud");
     QTest::addColumn<int>("expected");
@@ -173,7 +173,7 @@ void TestSerialPort::baudSetter_data()
     QTest::newRow("14400 is not offered") << 14400 << 9600;
 }
 
-void TestSerialPort::baudSetter()
+void TstSerialPort::baudSetter()
 {
     QFETCH(int, baud);
     QFETCH(int, expected);
@@ -183,5 +183,5 @@ void TestSerialPort::baudSetter()
     QCOMPARE(m_port->baudRate(), expected);
 }
 
-QTEST_GUILESS_MAIN(TestSerialPort)
+QTEST_GUILESS_MAIN(TstSerialPort)
 #include "tst_serialport.moc"
