@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "AccountFiles.h"
 #include "Buzzer.h"
 #include "CustomEventType.h"
+#include "DataFolders.h"
 #include "LanguageInterface.h"
 #include "LoginManageInterface.h"
 #include "boxanswer.h"
@@ -102,7 +102,7 @@ private:
 void TstUserModified::initTestCase()
 {
     QDir::setCurrent(QCoreApplication::applicationDirPath());
-    QFile::remove(AccountFiles::userFilePath());
+    QFile::remove(DataFolders::userFile());
     WgtMsgBox_H::setSelfCloseInterval(5000);
     m_main = new FormMain;
     QVERIFY(m_main->m_language);
@@ -124,7 +124,7 @@ void TstUserModified::cleanupTestCase()
 void TstUserModified::init()
 {
     // Every case starts from the delivered accounts, logged out.
-    QFile::remove(AccountFiles::userFilePath());
+    QFile::remove(DataFolders::userFile());
     m_main->m_loginManage = &m_counting;
     FormMain::logout();
     QCoreApplication::processEvents();
