@@ -5,13 +5,12 @@
 #include "io/xlsxlogging.h"
 #include "io/xlsxworkbookreader.h"
 #include "io/xlsxworkbookwriter.h"
+#include "io/xlsxxml.h"
 #include "xlsxworksheet.h"
 
 namespace QXlsx {
 
 namespace {
-
-constexpr int kMaxTextLength = 32767;
 
 // The stored form of a written value: a double, a bool or a QString; invalid when Excel
 // cannot hold it.
@@ -39,7 +38,7 @@ QVariant cellValue(const QVariant &value)
     if (!value.isValid() || !value.canConvert<QString>())
         return QVariant();
     const QString text = value.toString();
-    if (text.size() > kMaxTextLength || text.contains(QChar(0)))
+    if (text.isEmpty() || !Xml::isStorableText(text))
         return QVariant();
     return text;
 }
@@ -55,7 +54,9 @@ Document::Document(const QString &xlsxName, QObject *parent)
     : Document(parent)
 {
     WorkbookReader reader(xlsxName);
-    if (!reader.read(m_workbook.get()))
+    if (reader.read(m_workbook.get()))
+        m_capped = reader.isCapped();
+    else
         qCWarning(lcXlsx).noquote() << "cannot read workbook" << xlsxName << "-" << reader.errorString();
 }
 
@@ -98,6 +99,11 @@ bool Document::selectSheet(const QString &name)
 Workbook *Document::workbook() const
 {
     return m_workbook.get();
+}
+
+bool Document::isCapped() const
+{
+    return m_capped;
 }
 
 bool Document::saveAs(const QString &xlsxName) const

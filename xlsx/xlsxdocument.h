@@ -16,7 +16,8 @@ namespace QXlsx {
 class Worksheet;
 
 // An .xlsx workbook in memory: new, or read from a file. A file that cannot be read gives a
-// document without sheets, with the reason logged.
+// document without sheets, with the reason logged; a file larger than the reader's limits
+// gives only its first part, and isCapped() says so.
 class Document : public QObject
 {
     Q_OBJECT
@@ -29,14 +30,20 @@ public:
 
     // Writes into the current sheet; a document without sheets first gets "Sheet1".
     // Numbers are stored as numbers, booleans as booleans and everything else as text,
-    // never as a formula or a link. False for a cell outside the sheet, an empty value, a
-    // text Excel cannot hold (over 32767 characters, or a NUL) or a number that is not finite.
+    // never as a formula or a link. False, storing nothing, for a cell outside the sheet, no
+    // value, an empty text (a workbook has no empty text cell: it stays blank), a text Excel
+    // cannot hold (over 32767 characters as written, a NUL or a lone surrogate) or a number
+    // that is not finite. Numbers are saved to 16 significant digits; the few beyond
+    // 1.797693134862315E+308, whose text would round past the largest double, as that value.
     bool write(const CellReference &cell, const QVariant &value, const Format &format = Format());
     bool write(const QString &cell, const QVariant &value, const Format &format = Format());
     bool write(int row, int column, const QVariant &value, const Format &format = Format());
 
     bool selectSheet(const QString &name);
     Workbook *workbook() const;
+    // True when the file held more than is read (cells, sheets or shared texts past the
+    // reader's limits): the sheets hold only what came before the cut.
+    bool isCapped() const;
 
     // True only when the whole file was written; a failed save leaves no file behind and
     // an existing file as it was.
@@ -46,6 +53,7 @@ private:
     Worksheet *worksheetForWriting();
 
     std::unique_ptr<Workbook> m_workbook;
+    bool m_capped = false;
 };
 
 } // namespace QXlsx

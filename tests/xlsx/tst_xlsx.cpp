@@ -218,6 +218,53 @@ QMap<QString, QByteArray> withSharedStrings(QMap<QString, QByteArray> parts, con
     return parts;
 }
 
+// The package with one sheet entry per name, all on the one worksheet part.
+QMap<QString, QByteArray> withSheetNames(const QList<QByteArray> &names)
+{
+    auto parts = package("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
+    QByteArray sheets;
+    QByteArray relationships;
+    for (int i = 0; i < names.size(); ++i) {
+        const QByteArray id = "rId" + QByteArray::number(i + 1);
+        sheets += "<sheet name=\"" + names.at(i) + "\" sheetId=\"" + QByteArray::number(i + 1) + "\" r:id=\"" + id + "\"/>";
+        relationships += rel(id, "worksheet", "worksheets/sheet1.xml");
+    }
+    parts.insert(QStringLiteral("xl/workbook.xml"),
+                 "<workbook xmlns=\"" + kMainNs + "\" xmlns:r=\"" + kRelNs + "\"><sheets>" + sheets + "</sheets></workbook>");
+    parts.insert(QStringLiteral("xl/_rels/workbook.xml.rels"), rels(relationships));
+    return parts;
+}
+
+QByteArray nested(int depth)
+{
+    return QByteArray("<x>").repeated(depth) + QByteArray("</x>").repeated(depth);
+}
+
+QByteArray attributes(int count)
+{
+    QByteArray a;
+    for (int i = 0; i < count; ++i)
+        a += " a" + QByteArray::number(i) + "=\"1\"";
+    return a;
+}
+
+QByteArray inlineText(const QByteArray &ref, const QByteArray &text)
+{
+    return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+}
+
+// A sheet part in UTF-16, little-endian with its byte order mark.
+QByteArray utf16Sheet(const QByteArray &sheetData)
+{
+    QByteArray xml = sheetXml(sheetData);
+    xml.replace("encoding=\"UTF-8\"", "encoding=\"UTF-16\"");
+    const QString text = QChar(QChar::ByteOrderMark) + QString::fromUtf8(xml);
+    QByteArray bytes;
+    for (const QChar c : text)
+        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    return bytes;
+}
+
 bool writeFile(const QString &name, const QByteArray &bytes)
 {
     QFile f(name);
@@ -290,6 +337,8 @@ private slots:
     void refusesBadFiles_data();
     void refusesBadFiles();
     void capsCellCount();
+    void capsSheetCount();
+    void numbersReadBack();
 };
 
 void TstXlsx::cellReference_data()
@@ -341,6 +390,13 @@ void TstXlsx::refusedWritesStoreNothing_data()
     QTest::newRow("infinity") << 1 << 1 << QVariant(std::numeric_limits<double>::infinity());
     QTest::newRow("text too long") << 1 << 1 << QVariant(QString(32768, QLatin1Char('x')));
     QTest::newRow("text with NUL") << 1 << 1 << QVariant(QString::fromLatin1("a\0b", 3));
+    QTest::newRow("empty text") << 1 << 1 << QVariant(QStringLiteral(""));
+    QTest::newRow("null text") << 1 << 1 << QVariant(QString());
+    QTest::newRow("lone high surrogate") << 1 << 1 << QVariant(QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"));
+    QTest::newRow("lone low surrogate") << 1 << 1 << QVariant(QString(QChar(0xDC00)));
+    QTest::newRow("surrogates reversed") << 1 << 1 << QVariant(QString(QChar(0xDE00)) + QChar(0xD83D));
+    // 32767 characters, but each escape-like run gains an escape of its own when written.
+    QTest::newRow("escapes past the limit") << 1 << 1 << QVariant(QStringLiteral("_x0041_").repeated(4681));
 }
 
 void TstXlsx::refusedWritesStoreNothing()
@@ -465,7 +521,7 @@ void TstXlsx::exportReadsBack()
     QVERIFY(out.selectSheet(QStringLiteral("set")));
     QVERIFY(!out.selectSheet(QStringLiteral("Set")));
     const QStringList texts{"230.5", "=1+1", "line\nbreak\ttab", "cr\r\nlf  ", " lead", "_x0041_ stays", QString::fromUtf8("Ünïcödé ✓ 日本"),
-                            QString(QChar(0x01)) + "ctl", ""};
+                            QString(QChar(0x01)) + "ctl", QString::fromUtf8("pair \xF0\x9F\x98\x80")};
     QVERIFY(out.write(CellReference(QStringLiteral("A1")), QStringLiteral("Name")));
     for (int i = 0; i < texts.size(); ++i) {
         QVERIFY(out.write(4 + i, 2, 10211 + i, bodyFormat()));
@@ -487,10 +543,6 @@ void TstXlsx::exportReadsBack()
         QCOMPARE(id.userType(), int(QMetaType::Double));
         QCOMPARE(id.toString(), QString::number(10211 + i));
         const QXlsx::Cell *text = sheet->cellAt(4 + i, 3);
-        if (texts.at(i).isEmpty()) {
-            QVERIFY(!text);   // an empty text is written as a blank cell
-            continue;
-        }
         QVERIFY2(text, qPrintable(texts.at(i)));
         QCOMPARE(text->value(), QVariant(texts.at(i)));
     }
@@ -651,6 +703,35 @@ void TstXlsx::readsPackages_data()
         QTest::newRow("part name in other case") << zipBytes(parts) << QVariantMap{{"A1", 8.0}} << "1,1:1,1";
     }
     QTest::newRow("empty sheet") << zipBytes(package("")) << QVariantMap{} << "empty";
+    QTest::newRow("numbers past the range of doubles")
+        << zipBytes(package("<row r=\"1\"><c r=\"A1\"><v>1.797693134862316E+308</v></c><c r=\"B1\"><v>-1e999</v></c>"
+                            "<c r=\"C1\"><v>1e-400</v></c><c r=\"D1\"><v>4.9E-324</v></c>"
+                            "<c r=\"E1\"><v>1.7976931348623157e308</v></c></row>"))
+        << QVariantMap{{"A1", std::numeric_limits<double>::max()}, {"B1", -std::numeric_limits<double>::max()},
+                       {"C1", 0.0}, {"D1", std::numeric_limits<double>::denorm_min()},
+                       {"E1", std::numeric_limits<double>::max()}}
+        << "1,1:1,5";
+    QTest::newRow("empty texts are blank cells")
+        << zipBytes(withSharedStrings(package("<row r=\"1\">" + inlineText("A1", "") + "<c r=\"B1\" t=\"s\"><v>0</v></c>"
+                                              + inlineText("C1", "x") + "</row><row r=\"2\">" + inlineText("A2", "")
+                                              + "</row>"),
+                                      "<si><t></t></si>"))
+        << QVariantMap{{"C1", "x"}} << "1,3:1,3";
+    QTest::newRow("escaped surrogate pair and escaped escape")
+        << zipBytes(package("<row r=\"1\">" + inlineText("A1", "_xD83D__xDE00_") + inlineText("B1", "_x005F_x0041_")
+                            + "</row>"))
+        << QVariantMap{{"A1", QString::fromUtf8("\xF0\x9F\x98\x80")}, {"B1", "_x0041_"}} << "1,1:1,2";
+    QTest::newRow("nesting and attributes at the limits")
+        << zipBytes(package("<row r=\"1\"" + attributes(63) + "><c r=\"A1\"><v>1</v></c>" + nested(29) + "</row>"
+                            "<!-- <a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a> -->"
+                            "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t><![CDATA[<a><a><a>" + QByteArray("<b>").repeated(40)
+                            + "]]></t></is></c></row>"))
+        << QVariantMap{{"A1", 1.0}, {"A2", "<a><a><a>" + QString("<b>").repeated(40)}} << "1,1:2,1";
+    {
+        auto parts = package(QByteArray());
+        parts.insert(QStringLiteral("xl/worksheets/sheet1.xml"), utf16Sheet("<row r=\"1\">" + inlineText("A1", "utf-16 ✓") + "</row>"));
+        QTest::newRow("sheet in UTF-16") << zipBytes(parts) << QVariantMap{{"A1", QString::fromUtf8("utf-16 ✓")}} << "1,1:1,1";
+    }
 }
 
 void TstXlsx::readsPackages()
@@ -667,11 +748,30 @@ void TstXlsx::readsPackages()
     QVERIFY(sheet);
     QCOMPARE(rangeText(sheet->dimension()), dimension);
     QCOMPARE(sheet->cellCount(), cells.size());
+    QVERIFY(!doc.isCapped());
     for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
         const QXlsx::Cell *cell = sheet->cellAt(CellReference(it.key()));
         QVERIFY2(cell, qPrintable(it.key()));
         QCOMPARE(cell->value(), it.value());
         QCOMPARE(cell->value().userType(), it.value().userType());
+    }
+
+    // What was read saves again and reads back the same (numbers to the 16 digits written).
+    const QString copy = QDir::current().filePath(QStringLiteral("package-again.xlsx"));
+    QVERIFY(doc.saveAs(copy));
+    const Document again(copy);
+    Worksheet *resaved = worksheet(again, 0);
+    QVERIFY(resaved);
+    QCOMPARE(rangeText(resaved->dimension()), dimension);
+    QCOMPARE(resaved->cellCount(), cells.size());
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+        const QXlsx::Cell *cell = resaved->cellAt(CellReference(it.key()));
+        QVERIFY2(cell, qPrintable(it.key()));
+        QCOMPARE(cell->value().userType(), it.value().userType());
+        if (it.value().userType() == QMetaType::Double)
+            QCOMPARE(cell->value().toDouble(), it.value().toDouble());
+        else
+            QCOMPARE(cell->value(), it.value());
     }
 }
 
@@ -717,7 +817,8 @@ void TstXlsx::refusesBadFiles_data()
     QTest::newRow("position past XFD") << withSheet("<row r=\"1\"><c r=\"XFD1\"><v>1</v></c><c><v>2</v></c></row>") << "bad cell reference";
     QTest::newRow("bad row number") << withSheet("<row r=\"0\"><c><v>1</v></c></row>") << "bad row number";
     QTest::newRow("not a number") << withSheet("<row r=\"1\"><c r=\"A1\"><v>abc</v></c></row>") << "is not a number";
-    QTest::newRow("number out of range") << withSheet("<row r=\"1\"><c r=\"A1\"><v>1e999</v></c></row>") << "is not a number";
+    QTest::newRow("number without digits") << withSheet("<row r=\"1\"><c r=\"A1\"><v>-.e5</v></c></row>") << "is not a number";
+    QTest::newRow("infinity") << withSheet("<row r=\"1\"><c r=\"A1\"><v>inf</v></c></row>") << "is not a number";
     QTest::newRow("bad boolean") << withSheet("<row r=\"1\"><c r=\"A1\" t=\"b\"><v>2</v></c></row>") << "is not a boolean";
     QTest::newRow("unknown cell type") << withSheet("<row r=\"1\"><c r=\"A1\" t=\"zz\"><v>2</v></c></row>") << "unknown cell type";
     QTest::newRow("shared string without table") << withSheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>") << "no shared string";
@@ -735,6 +836,41 @@ void TstXlsx::refusesBadFiles_data()
     QTest::newRow("unknown sheet kind")
         << replacing(QStringLiteral("xl/_rels/workbook.xml.rels"), rels(rel("rId1", "picture", "worksheets/sheet1.xml")))
         << "unknown kind";
+    QTest::newRow("nested one past the limit") << withSheet("<row r=\"1\">" + nested(30) + "</row>") << "nested deeper than 32";
+    QTest::newRow("nesting flood") << withSheet(nested(1000000)) << "nested deeper than 32";
+    QTest::newRow("nesting flood in UTF-16")
+        << replacing(QStringLiteral("xl/worksheets/sheet1.xml"), utf16Sheet(nested(100000))) << "nested deeper than 32";
+    QTest::newRow("nesting flood in the shared strings")
+        << zipBytes(withSharedStrings(package(""), nested(100000))) << "sharedStrings.xml: elements nested deeper";
+    QTest::newRow("attributes one past the limit") << withSheet("<row r=\"1\"" + attributes(64) + "/>") << "more than 64 attributes";
+    QTest::newRow("attribute flood") << withSheet("<row" + attributes(200000) + "/>") << "more than 64 attributes";
+    QTest::newRow("attribute flood in the package relationships")
+        << replacing(QStringLiteral("_rels/.rels"), "<Relationships" + attributes(200000) + "/>")
+        << "_rels/.rels: an element carries more than 64";
+    QTest::newRow("attribute flood in the workbook")
+        << replacing(QStringLiteral("xl/workbook.xml"), "<workbook" + attributes(200000) + "/>")
+        << "xl/workbook.xml: an element carries more than 64";
+    QTest::newRow("entity declarations in the relationships")
+        << replacing(QStringLiteral("xl/_rels/workbook.xml.rels"),
+                     "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>" + rels(rel("rId1", "worksheet", "&x;")))
+        << "document type declaration";
+    QTest::newRow("NUL escape") << withSheet("<row r=\"1\">" + inlineText("A1", "a_x0000_b") + "</row>") << "row 1, column 1 holds a NUL";
+    QTest::newRow("lone surrogate escape")
+        << withSheet("<row r=\"2\">" + inlineText("B2", "a_xD800_b") + "</row>") << "row 2, column 2 holds a NUL, a lone surrogate";
+    QTest::newRow("lone surrogate in a shared string")
+        << zipBytes(withSharedStrings(package("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"), "<si><t>_xDC00_</t></si>"))
+        << "lone surrogate";
+    QTest::newRow("text of 70000 characters")
+        << withSheet("<row r=\"1\">" + inlineText("A1", QByteArray(70000, 'x')) + "</row>") << "more than 32767 characters";
+    QTest::newRow("text past the limit once written")
+        << withSheet("<row r=\"1\">" + inlineText("A1", QByteArray("_x005F_x0041_").repeated(4681)) + "</row>")
+        << "more than 32767 characters";
+    QTest::newRow("two sheets of one name") << zipBytes(withSheetNames({"Data", "Data"})) << "two sheets named \"Data\"";
+    QTest::newRow("two sheets of one name in other case") << zipBytes(withSheetNames({"set", "Set"})) << "two sheets named \"Set\"";
+    QTest::newRow("sheet without a name") << zipBytes(withSheetNames({""})) << "sheet name \"\" refused";
+    QTest::newRow("sheet name with a slash") << zipBytes(withSheetNames({"a/b"})) << "sheet name \"a/b\" refused";
+    QTest::newRow("sheet name past 31 characters")
+        << zipBytes(withSheetNames({QByteArray(32, 'n')})) << "sheet name \"nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\" refused";
     {
         auto parts = package("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>checksum</t></is></c></row>");
         ZipFixture how;
@@ -801,6 +937,52 @@ void TstXlsx::capsCellCount()
     QVERIFY(sheet);
     QCOMPARE(sheet->cellCount(), 1000000);
     QCOMPARE(rangeText(sheet->dimension()), QStringLiteral("1,1:1000,1000"));
+    QVERIFY(doc.isCapped());
+}
+
+void TstXlsx::capsSheetCount()
+{
+    QList<QByteArray> names;
+    for (int i = 0; i < 1025; ++i)
+        names << "S" + QByteArray::number(i);
+    const QString name = QDir::current().filePath(QStringLiteral("sheets.xlsx"));
+    QVERIFY(writeFile(name, zipBytes(withSheetNames(names))));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("only the first 1024 sheets")));
+    const Document doc(name);
+    QCOMPARE(doc.workbook()->sheetCount(), 1024);
+    QCOMPARE(doc.workbook()->sheet(1023)->sheetName(), QStringLiteral("S1023"));
+    QVERIFY(doc.isCapped());
+}
+
+// Numbers at the ends of the range are written so that openpyxl and the layer read them as
+// numbers again; libxlsxwriter's 16 digits would round the largest ones up to an overflow.
+void TstXlsx::numbersReadBack()
+{
+    const double max = std::numeric_limits<double>::max();
+    const QList<double> numbers{max, -max, 1.797693134862315e308, std::nextafter(1.797693134862315e308, max),
+                                std::numeric_limits<double>::denorm_min(), -2.5e-300, 0.1, 9007199254740993.0};
+    Document doc;
+    for (int i = 0; i < numbers.size(); ++i)
+        QVERIFY(doc.write(i + 1, 1, numbers.at(i)));
+    const QString file = QDir::current().filePath(QStringLiteral("numbers.xlsx"));
+    QVERIFY(doc.saveAs(file));
+
+    QJsonArray sheets;
+    QVERIFY(openpyxlDump(file, &sheets));
+    const QJsonObject cells = sheets.at(0).toObject().value(QLatin1String("cells")).toObject();
+    const Document in(file);
+    Worksheet *sheet = worksheet(in, 0);
+    QVERIFY(sheet);
+    for (int i = 0; i < numbers.size(); ++i) {
+        const QString ref = QStringLiteral("A%1").arg(i + 1);
+        const QJsonValue peer = cells.value(ref).toObject().value(QLatin1String("value"));
+        QVERIFY2(peer.isDouble(), qPrintable(ref));
+        QVERIFY2(std::isfinite(peer.toDouble()), qPrintable(ref));
+        QCOMPARE(peer.toDouble(), numbers.at(i));
+        const QXlsx::Cell *cell = sheet->cellAt(i + 1, 1);
+        QVERIFY2(cell, qPrintable(ref));
+        QCOMPARE(cell->value().toDouble(), numbers.at(i));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstXlsx)

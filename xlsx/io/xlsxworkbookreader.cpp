@@ -1,5 +1,6 @@
 #include "xlsxworkbookreader.h"
 
+#include <QStringList>
 #include <QXmlStreamReader>
 
 #include "xlsxlogging.h"
@@ -66,12 +67,22 @@ bool WorkbookReader::fail(const QString &reason)
     return false;
 }
 
+bool WorkbookReader::readXmlPart(ZipPackage &zip, const QString &partName, QByteArray *xml)
+{
+    if (!zip.readPart(partName, xml))
+        return fail(zip.errorString());
+    const QString shape = Xml::shapeError(*xml);
+    if (!shape.isEmpty())
+        return fail(partName + QStringLiteral(": ") + shape);
+    return true;
+}
+
 bool WorkbookReader::readRelationships(ZipPackage &zip, const QString &partName, Relationships *rels)
 {
     const QString relsPart = Relationships::relsPartName(partName);
     QByteArray xml;
-    if (!zip.readPart(relsPart, &xml))
-        return fail(zip.errorString());
+    if (!readXmlPart(zip, relsPart, &xml))
+        return false;
     if (!rels->parse(xml, partName))
         return fail(relsPart + QStringLiteral(": ") + rels->errorString());
     return true;
@@ -98,8 +109,9 @@ bool WorkbookReader::readSheetList(ZipPackage &zip, const QString &workbookPart,
                                    const Relationships &rels, std::vector<SheetEntry> *entries)
 {
     QByteArray xml;
-    if (!zip.readPart(workbookPart, &xml))
-        return fail(zip.errorString());
+    if (!readXmlPart(zip, workbookPart, &xml))
+        return false;
+    QStringList names;
     QXmlStreamReader reader(xml);
     if (Xml::enterRoot(reader, QStringLiteral("workbook"))) {
         while (reader.readNextStartElement()) {
@@ -118,16 +130,20 @@ bool WorkbookReader::readSheetList(ZipPackage &zip, const QString &workbookPart,
                 reader.skipCurrentElement();
                 const Relationships::Relationship *rel = rels.byId(id);
                 AbstractSheet::SheetType type = AbstractSheet::ST_WorkSheet;
-                if (name.isEmpty())
-                    return fail(QStringLiteral("a sheet without a name"));
+                if (!Workbook::isValidSheetName(name))
+                    return fail(QStringLiteral("sheet name \"%1\" refused").arg(name.left(40)));
+                if (names.contains(name, Qt::CaseInsensitive))
+                    return fail(QStringLiteral("two sheets named \"%1\"").arg(name));
                 if (!rel)
                     return fail(QStringLiteral("sheet %1: no relationship \"%2\"").arg(name, id));
                 if (!sheetType(rel->type, &type))
                     return fail(QStringLiteral("sheet %1: unknown kind %2").arg(name, rel->type));
                 if (int(entries->size()) == kMaxSheets) {
                     qCWarning(lcXlsx) << "only the first" << kMaxSheets << "sheets are read";
+                    m_capped = true;
                     return true;
                 }
+                names.append(name);
                 entries->push_back({name, type, rel->partName});
             }
         }
@@ -144,10 +160,11 @@ bool WorkbookReader::readSharedStrings(ZipPackage &zip, const Relationships &rel
     if (!rel)
         return true;
     QByteArray xml;
-    if (!zip.readPart(rel->partName, &xml))
-        return fail(zip.errorString());
+    if (!readXmlPart(zip, rel->partName, &xml))
+        return false;
     if (!strings->parse(xml))
         return fail(rel->partName + QStringLiteral(": ") + strings->errorString());
+    m_capped = m_capped || strings->isCapped();
     return true;
 }
 
@@ -165,13 +182,14 @@ bool WorkbookReader::readSheets(ZipPackage &zip, const std::vector<SheetEntry> &
         }
         auto sheet = std::make_unique<Worksheet>(entry.name);
         QByteArray xml;
-        if (!zip.readPart(entry.partName, &xml))
-            return fail(zip.errorString());
+        if (!readXmlPart(zip, entry.partName, &xml))
+            return false;
         WorksheetParser parser(strings, cellsLeft);
         if (!parser.parse(xml, sheet.get()))
             return fail(entry.partName + QStringLiteral(": ") + parser.errorString());
         if (parser.isCapped() && !capped) {
             capped = true;
+            m_capped = true;
             qCWarning(lcXlsx).noquote() << m_fileName << "holds more cells than can be read (limit"
                                         << kMaxCells << "); sheet" << entry.name << "and later sheets are cut";
         }

@@ -17,7 +17,9 @@ class ZipPackage;
 
 // Reads an .xlsx file: the package relationships lead to the workbook part, its
 // relationships to the sheet parts and the shared strings. Any fault leaves the workbook
-// without sheets. At most kMaxCells cells and kMaxSheets sheets are taken.
+// without sheets. At most kMaxCells cells and kMaxSheets sheets are taken; isCapped() tells
+// that a file held more. What it takes obeys the rules of writing (sheet names, texts), so a
+// workbook read can be saved again unchanged.
 class WorkbookReader
 {
 public:
@@ -29,6 +31,7 @@ public:
 
     bool read(Workbook *book);
     QString errorString() const { return m_error; }
+    bool isCapped() const { return m_capped; }
 
 private:
     struct SheetEntry {
@@ -41,6 +44,7 @@ private:
     WorkbookReader &operator=(const WorkbookReader &) = delete;
 
     bool fail(const QString &reason);
+    bool readXmlPart(ZipPackage &zip, const QString &partName, QByteArray *xml);
     bool readRelationships(ZipPackage &zip, const QString &partName, Relationships *rels);
     bool findWorkbookPart(ZipPackage &zip, QString *partName);
     bool readSheetList(ZipPackage &zip, const QString &workbookPart, const Relationships &rels,
@@ -52,6 +56,7 @@ private:
 
     QString m_fileName;
     QString m_error;
+    bool m_capped = false;
 };
 
 } // namespace QXlsx

@@ -1,5 +1,7 @@
 #include "xlsxworkbookwriter.h"
 
+#include <cmath>
+
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -53,6 +55,14 @@ QString formatKey(const Format &format)
         .arg(int(format.verticalAlignment()));
 }
 
+// libxlsxwriter writes 16 significant digits: a larger magnitude would round up past the
+// largest double and read back as an overflow in every reader.
+double writableNumber(double number)
+{
+    constexpr double kLargest = 1.797693134862315e308;
+    return std::abs(number) > kLargest ? std::copysign(kLargest, number) : number;
+}
+
 bool check(lxw_error error, const char *what)
 {
     if (error == LXW_NO_ERROR)
@@ -103,7 +113,7 @@ bool WorkbookWriter::writeCell(lxw_worksheet *target, int row, int column, const
     const QVariant value = cell.value();
     switch (value.userType()) {
     case QMetaType::Double:
-        return check(worksheet_write_number(target, r, c, value.toDouble(), format), "number");
+        return check(worksheet_write_number(target, r, c, writableNumber(value.toDouble()), format), "number");
     case QMetaType::Bool:
         return check(worksheet_write_boolean(target, r, c, value.toBool() ? 1 : 0, format),
                      "boolean");

@@ -1,7 +1,9 @@
 #include "xlsxworksheetparser.h"
 
 #include <cmath>
+#include <limits>
 
+#include <QRegularExpression>
 #include <QVariant>
 #include <QXmlStreamReader>
 
@@ -10,6 +12,29 @@
 #include "xlsxxml.h"
 
 namespace QXlsx {
+
+namespace {
+
+// A decimal number as a cell's <v> carries it; beyond the range of doubles, the nearest
+// double: another writer's rounding of the largest one must not cost the whole workbook.
+bool readNumber(const QString &text, double *number)
+{
+    static const QRegularExpression decimal(
+        QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    if (ok) {
+        *number = d;
+        return std::isfinite(d);
+    }
+    if (!decimal.match(text).hasMatch())
+        return false;
+    const double nearest = std::isinf(d) ? std::numeric_limits<double>::max() : 0.0;
+    *number = text.startsWith(QLatin1Char('-')) ? -nearest : nearest;
+    return true;
+}
+
+} // namespace
 
 WorksheetParser::WorksheetParser(const SharedStrings &strings, int cellBudget)
     : m_strings(strings), m_cellsLeft(cellBudget)
@@ -104,6 +129,20 @@ WorksheetParser::Step WorksheetParser::readCell(QXmlStreamReader &reader, Worksh
     QVariant value;
     if (!cellValue(reader, type, v, inlineText, &value))
         return Step::Stop;
+    if (value.userType() == QMetaType::QString) {
+        const QString text = value.toString();
+        // As written: an empty text is a blank cell, and a text the writer could not store
+        // again unchanged is refused.
+        if (text.isEmpty())
+            return Step::Go;
+        if (!Xml::isStorableText(text)) {
+            reader.raiseError(QStringLiteral("the text in row %1, column %2 holds a NUL, a lone surrogate "
+                                             "or more than 32767 characters")
+                                  .arg(cell.row())
+                                  .arg(cell.column()));
+            return Step::Stop;
+        }
+    }
     if (!value.isValid())
         return Step::Go;
     if (m_cellsLeft == 0) {
@@ -120,9 +159,8 @@ bool WorksheetParser::cellValue(QXmlStreamReader &reader, const QString &type, c
                                 const QString &inlineText, QVariant *value)
 {
     if (type.isEmpty() || type == QLatin1String("n")) {
-        bool ok = false;
-        const double d = v.trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(d)) {
+        double d = 0;
+        if (!readNumber(v.trimmed(), &d)) {
             reader.raiseError(QStringLiteral("\"%1\" is not a number").arg(v.left(40)));
             return false;
         }

@@ -21,7 +21,9 @@ public:
     WorksheetParser(const SharedStrings &strings, int cellBudget);
 
     // False for malformed XML or a cell that breaks the format (bad reference, a number that
-    // is not one, a shared string that does not exist).
+    // is not one, a shared string that does not exist) or holds a text the writer could not
+    // store again. A number past the range of doubles is taken as the nearest one; an empty
+    // text as a blank cell.
     bool parse(const QByteArray &xml, Worksheet *sheet);
     QString errorString() const { return m_error; }
     int cellsLeft() const { return m_cellsLeft; }

@@ -1,5 +1,6 @@
 #include "xlsxxml.h"
 
+#include <QTextCodec>
 #include <QXmlStreamReader>
 
 namespace QXlsx {
@@ -27,7 +28,85 @@ bool isEscapeAt(const QString &text, int i)
     return true;
 }
 
+constexpr int kMaxTextLength = 32767;
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The text in an encoding whose structure characters are single ASCII bytes: UTF-8 and the
+// other codecs a declaration may name already are; UTF-16 is turned into UTF-8.
+QByteArray asciiCompatible(const QByteArray &xml)
+{
+    if (xml.size() < 2)
+        return xml;
+    const bool little = (xml.at(0) == '\xFF' && xml.at(1) == '\xFE') || (xml.at(0) != 0 && xml.at(1) == 0);
+    const bool big = (xml.at(0) == '\xFE' && xml.at(1) == '\xFF') || (xml.at(0) == 0 && xml.at(1) != 0);
+    if (!little && !big)
+        return xml;
+    return QTextCodec::codecForName(little ? "UTF-16LE" : "UTF-16BE")->toUnicode(xml).toUtf8();
+}
+
 } // namespace
+
+QString shapeError(const QByteArray &raw)
+{
+    const QByteArray xml = asciiCompatible(raw);
+    const int n = xml.size();
+    // Skips to the end of a construct; at an unterminated one the scan stops and the parser
+    // reports the fault.
+    auto skipPast = [&](int from, const char *end) {
+        const int at = xml.indexOf(end, from);
+        return at < 0 ? n : at + int(qstrlen(end));
+    };
+    int depth = 0;
+    int i = xml.indexOf('<');
+    while (i >= 0 && i < n) {
+        const char *at = xml.constData() + i;
+        const int left = n - i;
+        if (left >= 4 && qstrncmp(at, "<!--", 4) == 0) {
+            i = skipPast(i + 4, "-->");
+        } else if (left >= 9 && qstrncmp(at, "<![CDATA[", 9) == 0) {
+            i = skipPast(i + 9, "]]>");
+        } else if (left >= 2 && qstrncmp(at, "<?", 2) == 0) {
+            i = skipPast(i + 2, "?>");
+        } else if (left >= 2 && qstrncmp(at, "<!", 2) == 0) {
+            return QStringLiteral("document type declaration not allowed");
+        } else if (left >= 2 && at[1] == '/') {
+            --depth;
+            i = skipPast(i + 2, ">");
+        } else {
+            int attributes = 0;
+            char quote = 0;
+            char last = 0;
+            int j = i + 1;
+            for (; j < n; ++j) {
+                const char c = xml.at(j);
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                    continue;
+                }
+                if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '=' && ++attributes > kMaxAttributes) {
+                    return QStringLiteral("an element carries more than %1 attributes").arg(kMaxAttributes);
+                } else if (c == '>') {
+                    break;
+                }
+                if (!isSpace(c))
+                    last = c;
+            }
+            if (j < n && last != '/' && ++depth > kMaxDepth)
+                return QStringLiteral("elements nested deeper than %1 levels").arg(kMaxDepth);
+            i = j + 1;
+        }
+        if (i < n)
+            i = xml.indexOf('<', i);
+    }
+    return QString();
+}
 
 bool enterRoot(QXmlStreamReader &reader, const QString &rootName)
 {
@@ -117,6 +196,21 @@ QString protectEscapes(const QString &text)
         out += text.at(i);
     }
     return out;
+}
+
+bool isStorableText(const QString &text)
+{
+    if (text.size() > kMaxTextLength || text.contains(QChar(0)))
+        return false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return false;
+    }
+    // libxlsxwriter counts the text as we hand it over, with our escapes.
+    return protectEscapes(text).size() <= kMaxTextLength;
 }
 
 } // namespace Xml
