@@ -1,0 +1,16 @@
+#include "setquestion.h"
+
+#include "formmain.h"
+#include "wgtmsgbox_h.h"
+#include "words.h"
+
+namespace SetQuestion {
+
+bool ask(int choiceWord)
+{
+    const QString question = word("strSet") + QLatin1Char(':') + word(choiceWord) + QLatin1Char('?');
+    WgtMsgBox_H box(question, eMsgConfirm, FormMain::instance());
+    return box.exec() != 0;
+}
+
+} // namespace SetQuestion
