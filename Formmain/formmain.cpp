@@ -113,8 +113,12 @@ FormMain::FormMain(QWidget *parent)
     loadPlugins();
     setCoreLanguage(m_language);
 
+    // The language at start is recorded without its event, so the first choice of another
+    // language (Chinese included) posts one.
+    const int startLanguage = QLocale().language() == QLocale::Russian ? 2 : 1;
     if (m_language)
-        m_language->setLanguage(QLocale().language() == QLocale::Russian ? 2 : 1);
+        m_language->setLanguage(startLanguage);
+    initLanguageId(startLanguage);
 
     registerEvents();
     initEventTable();

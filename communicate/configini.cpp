@@ -69,6 +69,17 @@ bool setLanguageId(int id)
     return true;
 }
 
+void initLanguageId(int id)
+{
+    if (id >= 0 && id <= 2)
+        s_languageId = id;
+}
+
+int currentLanguageId()
+{
+    return s_languageId;
+}
+
 bool setSysType(int proto)
 {
     return writeDeviceKey(QStringLiteral("user_Info/sysType"), proto);
@@ -112,6 +123,8 @@ QString getLanguageName(int id)
         return QString::fromUtf8("简体中文");
     case 1:
         return QStringLiteral("English");
+    case 2:
+        return QString::fromUtf8("Русский");
     default:
         return QString();
     }
@@ -124,6 +137,8 @@ QString getLanguageIcon(int id)
         return QStringLiteral(":/image/Chinese.png");
     case 1:
         return QStringLiteral(":/image/English.png");
+    case 2:
+        return QStringLiteral(":/image/Russian.png");
     default:
         return QString();
     }

@@ -103,8 +103,10 @@ void TstConfigIni::languageLookups()
 {
     QCOMPARE(getLanguageName(1), QString("English"));
     QCOMPARE(getLanguageIcon(0), QString(":/image/Chinese.png"));
-    QVERIFY(getLanguageName(2).isEmpty());
-    QVERIFY(getLanguageIcon(2).isEmpty());
+    QCOMPARE(getLanguageName(2), QString::fromUtf8("Русский"));
+    QCOMPARE(getLanguageIcon(2), QString(":/image/Russian.png"));
+    QVERIFY(getLanguageName(3).isEmpty());
+    QVERIFY(getLanguageIcon(3).isEmpty());
 }
 
 QTEST_MAIN(TstConfigIni)
