@@ -289,7 +289,7 @@ void TstPageNetWorkSet::languageChangeKeepsTheMode()
     page.show();
     QTRY_COMPARE(field(&page, "m_leIpVal1")->text(), QStringLiteral("192.168.1.100"));
     modes(&page)->setCurrentIndex(1);
-    QEvent language(QEvent::Type(eEventLanguage));
+    QEvent language{QEvent::Type(eEventLanguage)};
     QCoreApplication::sendEvent(&page, &language);
     QCOMPARE(modes(&page)->currentIndex(), 1);
     QVERIFY(field(&page, "m_leIpVal1")->isReadOnly());
