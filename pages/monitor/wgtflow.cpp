@@ -1,0 +1,150 @@
+#include "wgtflow.h"
+#include "ui_wgtflow.h"
+
+#include <QDebug>
+#include <QPainter>
+#include <QPen>
+#include <QTimerEvent>
+
+#include "CommunicateInterface.h"
+#include "CustomEventType.h"
+#include "RequestRecord.h"
+#include "formmain.h"
+
+namespace {
+
+constexpr int kAnimIntervalMs = 500;
+const QColor kCellColor(QStringLiteral("#BDD2E9"));
+const QColor kLineColor(QStringLiteral("#0C1D3C"));
+
+} // namespace
+
+wgtFlow::wgtFlow(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::wgtFlow)
+    , m_dataRecv(nullptr)
+    , m_poll(this, [this] { requestData(); })
+{
+    initUi();
+    m_dashPattern = {2.0, 2.0, 2.0, 2.0};
+    m_dataRecv.setRecvType(1);
+    connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtFlow::getSocketData);
+    m_animTimerId = startTimer(kAnimIntervalMs);
+}
+
+wgtFlow::~wgtFlow()
+{
+    delete ui;
+}
+
+void wgtFlow::initUi()
+{
+    ui->setupUi(this);
+    const QList<QPair<cusLable *, QString> > cells{
+        {ui->lblOP_2, QStringLiteral(":/image/radio.png")},
+        {ui->lblOP_3, QStringLiteral(":/image/radio.png")},
+        {ui->lblRec, QStringLiteral(":/image/Rectify.png")},
+        {ui->lblBatt, QStringLiteral(":/image/Battery.png")},
+        {ui->label, QStringLiteral(":/image/MaintainSwitchOpen.png")},
+        {ui->lblByp, QStringLiteral(":/image/BypassSwitch.png")},
+        {ui->lblInv, QStringLiteral(":/image/Inverter.png")},
+        {ui->lblOP, QStringLiteral(":/image/Electricity.png")}};
+    for (const auto &cell : cells) {
+        cell.first->setBgColor(kCellColor);
+        cell.first->setImage(cell.second);
+    }
+}
+
+void wgtFlow::requestData()
+{
+    FormMain *context = FormMain::instance();
+    if (!context || !context->m_communicate)
+        return;
+    const QString ids = QString::fromLatin1(FlowLines::kIdList);
+    RequestRecord cmd = RequestRecord::read(ids, m_poll.nextFrameId());
+    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    qDebug() << 94 << ids;
+}
+
+void wgtFlow::getSocketData(QList<QMap<QString, QString> > &newData, StsVal, int frameId)
+{
+    if (!m_poll.accepts(frameId, newData.size(), FlowLines::kRows))
+        return;
+    m_codes = FlowLines::fromRows(newData);
+    // Only the switch follows the reply at once; the other cells and the lines follow at the
+    // next animation step.
+    ui->label->setImage(m_codes.maintSwitchCode == FlowLines::kMaintSwitchClosed
+                            ? QStringLiteral(":/image/MaintainSwitchClose.png")
+                            : QStringLiteral(":/image/MaintainSwitchOpen.png"));
+}
+
+void wgtFlow::updateImages()
+{
+    ui->lblRec->setImage(FlowLines::statePicture(QStringLiteral(":/image/Rectify"), m_codes.rectifierCode));
+    ui->lblInv->setImage(FlowLines::statePicture(QStringLiteral(":/image/Inverter"), m_codes.inverterCode));
+    ui->lblBatt->setImage(FlowLines::statePicture(QStringLiteral(":/image/Battery"), m_codes.batteryCode));
+}
+
+void wgtFlow::animateStep()
+{
+    updateImages();
+    // (2,2) -> (0,1) -> (0,2) -> (1,2) -> (2,2): the dash moves 4 px a step, a period in 2 s.
+    if (m_dashA == 2 && m_dashB == 2) {
+        m_dashA = 0;
+        m_dashB = 1;
+    } else if (m_dashA == 0 && m_dashB == 1) {
+        m_dashB = 2;
+    } else if (m_dashA == 0 && m_dashB == 2) {
+        m_dashA = 1;
+    } else {
+        m_dashA = 2;
+        m_dashB = 2;
+    }
+    m_dashPattern = {double(m_dashA), double(m_dashB), double(2 - m_dashA), double(2 - m_dashB)};
+    update();
+}
+
+bool wgtFlow::event(QEvent *e)
+{
+    if (e->type() == QEvent::Type(eEventDevConnect)) {
+        m_codes = FlowLines::Codes();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void wgtFlow::timerEvent(QTimerEvent *e)
+{
+    if (e->timerId() == m_animTimerId)
+        animateStep();
+}
+
+void wgtFlow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen;
+    pen.setDashPattern(m_dashPattern);
+    pen.setWidth(4);
+    pen.setColor(kLineColor);
+    painter.setPen(pen);
+    const QVector<FlowLines::Set> sets = FlowLines::activeSets(m_codes);
+    for (FlowLines::Set set : sets) {
+        painter.save();
+        for (const QLine &segment : FlowLines::segments(set))
+            painter.drawLine(segment);
+        painter.restore();
+    }
+}
+
+void wgtFlow::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    m_poll.shown();
+}
+
+void wgtFlow::hideEvent(QHideEvent *e)
+{
+    QWidget::hideEvent(e);
+    m_poll.hidden();
+}
