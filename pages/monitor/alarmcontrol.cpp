@@ -1,0 +1,128 @@
+#include "alarmcontrol.h"
+#include "ui_alarmcontrol.h"
+
+#include <QDebug>
+#include <QFont>
+#include <QPainter>
+#include <QStyleOption>
+
+#include "CommunicateInterface.h"
+#include "CustomEventType.h"
+#include "RequestRecord.h"
+#include "formmain.h"
+
+namespace {
+
+const char *const kAlarmList = "1000";   // the panel's list of active alarms
+constexpr int kLocalDevice = 0;
+constexpr int kRowsShown = 3;
+constexpr int kAlarmTextCell = 2;
+
+} // namespace
+
+AlarmControl::AlarmControl(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::AlarmControl)
+    , m_dataRecv(nullptr)
+    , m_poll(this, [this] { requestData(); })
+{
+    initUi();
+    // One row per alarm of the JSON list.
+    m_dataRecv.setRecvType(4);
+    connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &AlarmControl::getSocketData);
+}
+
+AlarmControl::~AlarmControl()
+{
+    delete ui;
+}
+
+void AlarmControl::initUi()
+{
+    ui->setupUi(this);
+    m_msgLabels = {ui->lblAlarmMsg, ui->lblAlarmMsg_2, ui->lblAlarmMsg_3};
+    m_badgeLabels = {ui->lblNo_1, ui->lblNo_2, ui->lblNo_3};
+    QFont font;
+    font.setPixelSize(18);
+    for (int i = 0; i < kRowsShown; ++i) {
+        m_msgLabels[i]->setFont(font);
+        // Alarm texts come from the device's words: never rich text.
+        m_msgLabels[i]->setTextFormat(Qt::PlainText);
+        m_badgeLabels[i]->setFont(font);
+        m_badgeLabels[i]->setStyleSheet(QString());
+    }
+}
+
+void AlarmControl::requestData()
+{
+    FormMain *context = FormMain::instance();
+    if (!context || !context->m_communicate)
+        return;
+    const QString ids = QString::fromLatin1(kAlarmList);
+    RequestRecord cmd = RequestRecord::read(ids, m_poll.nextFrameId(), kLocalDevice);
+    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    qDebug() << 72 << "frameId=" << cmd.frameId << "varId=" << ids;
+}
+
+void AlarmControl::getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId)
+{
+    if (!m_poll.accepts(frameId, newData.size()))
+        return;
+    parseSocketData(newData, m_shown, &m_rows, sts);
+    showAlarmRows();
+}
+
+void AlarmControl::showAlarmRows()
+{
+    if (!m_shown)
+        return;
+    clearValues();
+    const int shown = qMin(m_rows.size(), kRowsShown);
+    for (int i = 0; i < shown; ++i) {
+        const AlmRowStruct &row = m_rows.at(i);
+        m_msgLabels[i]->setStyleSheet(QStringLiteral("color:%1;").arg(row.color));
+        m_msgLabels[i]->setText(row.cells.value(kAlarmTextCell));
+        m_badgeLabels[i]->setStyleSheet(QStringLiteral("border-image: url(:/image/redAlm.png);"));
+    }
+}
+
+void AlarmControl::clearValues()
+{
+    for (int i = 0; i < kRowsShown; ++i) {
+        m_badgeLabels[i]->setStyleSheet(QString());
+        m_msgLabels[i]->clear();
+    }
+}
+
+bool AlarmControl::event(QEvent *e)
+{
+    if (e->type() == QEvent::Type(eEventDevConnect)) {
+        clearValues();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void AlarmControl::paintEvent(QPaintEvent *e)
+{
+    // A plain QWidget subclass paints no style sheet of its own: the border picture needs this.
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    QWidget::paintEvent(e);
+}
+
+void AlarmControl::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    m_shown = true;
+    m_poll.shown();
+}
+
+void AlarmControl::hideEvent(QHideEvent *e)
+{
+    QWidget::hideEvent(e);
+    m_shown = false;
+    m_poll.hidden();
+}
