@@ -1,20 +1,28 @@
 #include "textfit.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QtMath>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include "LanguageInterface.h"
 
@@ -149,14 +157,109 @@ void checkItemView(QAbstractItemView *view, QStringList *out)
     }
 }
 
-// The new words relayout their widgets in posted events of their own: let those run too.
-void postLanguageEvent()
+// Records the text a widget paints itself, each run with the rectangle it covers, and nothing
+// else: a widget that draws its own words (a painted menu button) is checked by what it draws.
+class TextRecorder : public QPaintDevice
 {
-    for (QWidget *w : QApplication::allWidgets())
-        QCoreApplication::postEvent(w, new QEvent(QEvent::Type(kEventLanguage)));
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+public:
+    explicit TextRecorder(const QWidget *widget)
+        : m_widget(widget)
+        , m_engine(this)
+    {
+    }
+
+    struct Run {
+        QString text;
+        QRectF rect;
+    };
+    QList<Run> runs;
+
+    QPaintEngine *paintEngine() const override { return const_cast<Engine *>(&m_engine); }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_widget->width();
+        case PdmHeight: return m_widget->height();
+        case PdmWidthMM: return m_widget->widthMM();
+        case PdmHeightMM: return m_widget->heightMM();
+        case PdmDpiX: return m_widget->logicalDpiX();
+        case PdmDpiY: return m_widget->logicalDpiY();
+        case PdmPhysicalDpiX: return m_widget->physicalDpiX();
+        case PdmPhysicalDpiY: return m_widget->physicalDpiY();
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        // Every feature, so the painter hands each shape here (and drops it) instead of
+        // rasterising it first.
+        explicit Engine(TextRecorder *device) : QPaintEngine(AllFeatures), m_device(device) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+        void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
+        void drawRects(const QRectF *, int) override {}
+        void drawRects(const QRect *, int) override {}
+        void drawLines(const QLineF *, int) override {}
+        void drawLines(const QLine *, int) override {}
+        void drawEllipse(const QRectF &) override {}
+        void drawEllipse(const QRect &) override {}
+        void drawPoints(const QPointF *, int) override {}
+        void drawPoints(const QPoint *, int) override {}
+        Type type() const override { return User; }
+        void drawTextItem(const QPointF &p, const QTextItem &item) override
+        {
+            const QRectF run(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+            m_device->runs.append({item.text(), painter()->combinedTransform().mapRect(run)});
+        }
+
+    private:
+        TextRecorder *m_device;
+    };
+
+    const QWidget *m_widget;
+    Engine m_engine;
+};
+
+// Editors scroll their text inside the field; what they hold is the user's, not our words.
+bool paintsOwnWords(const QWidget *w)
+{
+    // A scroll area's viewport shows the area's content, which the area's own branch checks.
+    if (auto *area = qobject_cast<const QAbstractScrollArea *>(w->parentWidget()); area && area->viewport() == w)
+        return false;
+    return !qobject_cast<const QLineEdit *>(w) && !qobject_cast<const QAbstractSpinBox *>(w)
+        && !qobject_cast<const QTextEdit *>(w);
+}
+
+void checkPainted(QWidget *w, QStringList *out)
+{
+    if (!paintsOwnWords(w) || w->size().isEmpty())
+        return;
+    TextRecorder recorder(w);
+    w->render(&recorder, QPoint(), QRegion(), QWidget::RenderFlags());
+    // Half a pixel of antialiasing at the edges is no clipping.
+    const QRectF room = QRectF(w->rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (const TextRecorder::Run &run : qAsConst(recorder.runs)) {
+        if (run.text.trimmed().isEmpty() || room.contains(run.rect))
+            continue;
+        const bool wide = run.rect.left() < room.left() || run.rect.right() > room.right();
+        out->append(describe(w, run.text, qCeil(wide ? run.rect.right() - qMin(run.rect.left(), 0.0)
+                                                     : run.rect.bottom() - qMin(run.rect.top(), 0.0)),
+                             wide ? w->width() : w->height(), wide ? "wide (painted)" : "high (painted)"));
     }
 }
 
@@ -175,14 +278,28 @@ QStringList clippedTexts(QWidget *root)
         w->ensurePolished();
         if (auto *label = qobject_cast<QLabel *>(w))
             checkLabel(label, &out);
-        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+        else if (auto *button = qobject_cast<QAbstractButton *>(w); button && !button->text().isEmpty())
             checkButton(button, &out);
         else if (auto *combo = qobject_cast<QComboBox *>(w))
             checkCombo(combo, &out);
         else if (auto *view = qobject_cast<QAbstractItemView *>(w))
             checkItemView(view, &out);
+        else
+            checkPainted(w, &out);
     }
     return out;
+}
+
+void switchLanguage(LanguageInterface *language, int id)
+{
+    language->setLanguage(id);
+    for (QWidget *w : QApplication::allWidgets())
+        QCoreApplication::postEvent(w, new QEvent(QEvent::Type(kEventLanguage)));
+    // The new words relayout their widgets in posted events of their own: let those run too.
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 }
 
 QStringList clippedTextsInLanguages(QWidget *root, LanguageInterface *language)
@@ -191,12 +308,10 @@ QStringList clippedTextsInLanguages(QWidget *root, LanguageInterface *language)
     if (!language)
         return QStringList{QStringLiteral("no language plug-in")};
     for (int id : {0, 1, 2}) {
-        language->setLanguage(id);
-        postLanguageEvent();
+        switchLanguage(language, id);
         for (const QString &entry : clippedTexts(root))
             out.append(QStringLiteral("language %1: %2").arg(id).arg(entry));
     }
-    language->setLanguage(1);
-    postLanguageEvent();
+    switchLanguage(language, 1);
     return out;
 }

@@ -1,0 +1,148 @@
+#include <QStackedWidget>
+#include <QtTest>
+
+#include "LanguageInterface.h"
+#include "formmain.h"
+#include "loginui.h"
+#include "textfit.h"
+#include "wgtfunctest.h"
+#include "wgtleftmenubar.h"
+#include "wgttestcmmd.h"
+
+namespace {
+
+QStringList inLanguage(int language, const QStringList &entries)
+{
+    QStringList out;
+    for (const QString &entry : entries)
+        out.append(QStringLiteral("language %1: %2").arg(language).arg(entry));
+    return out;
+}
+
+// Lists every clipped text once (the message of a failed check would cut a long list).
+QByteArray report(QStringList clipped)
+{
+    clipped.removeDuplicates();
+    for (const QString &entry : qAsConst(clipped))
+        qWarning().noquote() << entry;
+    return QByteArray::number(clipped.size()) + " texts do not fit, listed above";
+}
+
+} // namespace
+
+// The shell's own words fit where they are shown, in the three languages, with the real
+// word book: the window in every page set and page, the login dialog in both modes and the
+// two command pages.
+class TstShellTextFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void window();
+    void loginDialog();
+    void commandPages();
+
+private:
+    FormMain *m_main = nullptr;
+};
+
+void TstShellTextFit::initTestCase()
+{
+    m_main = new FormMain;
+    QVERIFY2(m_main->m_language, "the word book plug-in did not load");
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+}
+
+void TstShellTextFit::cleanupTestCase()
+{
+    delete m_main;
+}
+
+void TstShellTextFit::window()
+{
+    auto *sets = m_main->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+    QVERIFY(sets);
+    // Logged in, so the operation entry and its page are shown too.
+    UserInfo user;
+    user.usr = user.nick = QStringLiteral("admin");
+    user.auth = 1;
+    m_main->loginsucceed(user);
+    QCoreApplication::sendPostedEvents();
+
+    QStringList clipped;
+    QSet<QString> seen;
+    for (int language : {0, 1, 2}) {
+        switchLanguage(m_main->m_language, language);
+        for (int set = 0; set < sets->count(); ++set) {
+            sets->setCurrentIndex(set);
+            QWidget *container = sets->widget(set);
+            auto *menu = container->findChild<wgtLeftMenuBar *>();
+            auto *pages = container->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+            QVERIFY(menu && pages);
+            for (int page = 0; page < pages->count(); ++page) {
+                menu->setCurrentIndex(page);
+                QCOMPARE(pages->currentIndex(), page);
+                // The title bar and the connection bar are the same on every page: named once.
+                for (const QString &entry : clippedTexts(m_main)) {
+                    if (!seen.contains(entry)) {
+                        clipped.append(QStringLiteral("language %1, page set %2, page %3: %4")
+                                           .arg(language).arg(set).arg(page).arg(entry));
+                    }
+                    seen.insert(entry);
+                }
+            }
+            menu->setCurrentIndex(0);
+        }
+        sets->setCurrentIndex(0);
+        QVERIFY(m_main->grab().save(QStringLiteral(UPS_ARTIFACT_DIR "/shell_words_%1.png").arg(language)));
+    }
+    switchLanguage(m_main->m_language, 1);
+    sets->setCurrentIndex(2);
+    FormMain::logout();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY2(clipped.isEmpty(), report(clipped).constData());
+}
+
+void TstShellTextFit::loginDialog()
+{
+    // The dialog takes its words once, when it is built: one dialog per language.
+    QStringList clipped;
+    for (int language : {0, 1, 2}) {
+        m_main->m_language->setLanguage(language);
+        LoginUI dialog(m_main);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        clipped += inLanguage(language, clippedTexts(&dialog));
+        dialog.setForgetPwdMode();
+        clipped += inLanguage(language, clippedTexts(&dialog));
+        QVERIFY(m_main->grab().save(QStringLiteral(UPS_ARTIFACT_DIR "/login_code_%1.png").arg(language)));
+    }
+    m_main->m_language->setLanguage(1);
+    QVERIFY2(clipped.isEmpty(), report(clipped).constData());
+}
+
+void TstShellTextFit::commandPages()
+{
+    // Both pages shown in the room the operation page gives its command page.
+    auto *room = m_main->findChild<QWidget *>(QStringLiteral("wgtCmd"));
+    const QSize size = room ? room->size() : QSize(1053, 558);
+    QStringList clipped;
+    wgtFuncTest battery;
+    wgtTestCmmd maintenance(0);
+    for (QWidget *page : {static_cast<QWidget *>(&battery), static_cast<QWidget *>(&maintenance)}) {
+        page->resize(size);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        for (const QString &entry : clippedTextsInLanguages(page, m_main->m_language))
+            clipped.append(QStringLiteral("%1, %2").arg(QString::fromLatin1(page->metaObject()->className()), entry));
+        page->hide();
+    }
+    QVERIFY2(clipped.isEmpty(), report(clipped).constData());
+}
+
+QTEST_MAIN(TstShellTextFit)
+#include "tst_shelltextfit.moc"
