@@ -1,6 +1,7 @@
 #include "datatable.h"
 
 #include <QHeaderView>
+#include <QResizeEvent>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -28,7 +29,6 @@ DataTable::DataTable(CommunicateInterface *comm, int rows, QList<ParaStruct> &pa
     , m_comm(comm)
     , m_paras(paras)
     , m_capacity(qMax(rows, 0))
-    , m_width(qMax(width, kColumns))
     , m_view(new QTableView(this))
     , m_model(new QStandardItemModel(this))
 {
@@ -73,17 +73,24 @@ DataTable::DataTable(CommunicateInterface *comm, int rows, QList<ParaStruct> &pa
         "border: 1px solid rgb(44, 82, 153);}"));
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // A pair of columns is half the width; the name takes two thirds of it.
-    const int pair = m_width / 2;
-    const int name = pair * 2 / 3;
-    m_view->setColumnWidth(0, name);
-    m_view->setColumnWidth(1, pair - name);
-    m_view->setColumnWidth(2, name);
     m_view->horizontalHeader()->setStretchLastSection(true);
+    // The given width until the owner fixes the table's size; the columns follow the size.
+    resize(qMax(width, kColumns), tableRows * kDefaultRowHeight + 2);
     setTabHeight(kDefaultRowHeight);
 
     m_dataRecv.setRecvType(1);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &DataTable::getSocketData);
+}
+
+void DataTable::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // A pair of columns is half the width inside the border; the name takes two thirds of it.
+    const int pair = qMax(event->size().width() - 2, kColumns) / 2;
+    const int name = pair * 2 / 3;
+    m_view->setColumnWidth(0, name);
+    m_view->setColumnWidth(1, pair - name);
+    m_view->setColumnWidth(2, name);
 }
 
 void DataTable::setTabHeight(int h)

@@ -26,7 +26,8 @@ class DataTable : public QWidget
     Q_DISABLE_COPY(DataTable)
 
 public:
-    // rows: parameters a page holds (two to a table row); width: the table's width in pixels.
+    // rows: parameters a page holds (two to a table row); width: the table's width until its
+    // owner sizes it.
     // Names and word-valued values come from the application's language like every other
     // word on screen; lang is the same interface and is not kept.
     DataTable(CommunicateInterface *comm, int rows, QList<ParaStruct> &paras, LanguageInterface *lang,
@@ -45,6 +46,9 @@ public:
     QString valueText(int i) const;
     QTableView *view() const { return m_view; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private slots:
     void getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId);
 
@@ -57,7 +61,6 @@ private:
     QList<ParaStruct> m_shown;     // the list as of the last updateTableData, with read values
     DevStruct m_dev{-1, -1, -1};
     int m_capacity;
-    int m_width;
     QTableView *m_view;
     QStandardItemModel *m_model;
     DataRecv m_dataRecv;
