@@ -1,6 +1,8 @@
 #include "datatable.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -73,10 +75,12 @@ DataTable::DataTable(CommunicateInterface *comm, int rows, QList<ParaStruct> &pa
         "border: 1px solid rgb(44, 82, 153);}"));
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_view->horizontalHeader()->setStretchLastSection(true);
     // The given width until the owner fixes the table's size; the columns follow the size.
     resize(qMax(width, kColumns), tableRows * kDefaultRowHeight + 2);
     setTabHeight(kDefaultRowHeight);
+
+    if (parent)
+        parent->installEventFilter(this);
 
     m_dataRecv.setRecvType(1);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &DataTable::getSocketData);
@@ -85,12 +89,51 @@ DataTable::DataTable(CommunicateInterface *comm, int rows, QList<ParaStruct> &pa
 void DataTable::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // A pair of columns is half the width inside the border; the name takes two thirds of it.
-    const int pair = qMax(event->size().width() - 2, kColumns) / 2;
-    const int name = pair * 2 / 3;
+    layoutColumns();
+}
+
+void DataTable::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    layoutColumns();
+}
+
+bool DataTable::event(QEvent *e)
+{
+    if (e->type() == QEvent::Show)
+        layoutColumns();
+    if (e->type() == QEvent::ParentAboutToChange && parentWidget())
+        parentWidget()->removeEventFilter(this);
+    else if (e->type() == QEvent::ParentChange && parentWidget())
+        parentWidget()->installEventFilter(this);
+    return QWidget::event(e);
+}
+
+bool DataTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        layoutColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+// The columns share the part of the table its parents show: a table fixed wider than the room
+// it is given keeps every value in view instead of losing the right column under the edge.
+void DataTable::layoutColumns()
+{
+    // What of the table its parents (up to the window) leave in view.
+    QRect shown = rect();
+    for (const QWidget *w = this; w->parentWidget() && !w->isWindow(); w = w->parentWidget()) {
+        shown.translate(w->pos());
+        shown &= w->parentWidget()->rect();
+    }
+    const int room = qBound(kColumns, shown.width(), width());
+    // A pair of columns is half the room inside the border; the name takes three fifths of it.
+    const int pair = qMax(room - 2, kColumns) / 2;
+    const int name = pair * 3 / 5;
     m_view->setColumnWidth(0, name);
     m_view->setColumnWidth(1, pair - name);
     m_view->setColumnWidth(2, name);
+    m_view->setColumnWidth(3, pair - name);
 }
 
 void DataTable::setTabHeight(int h)

@@ -47,12 +47,16 @@ public:
     QTableView *view() const { return m_view; }
 
 protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private slots:
     void getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId);
 
 private:
+    void layoutColumns();
     QStandardItem *cell(int i, int column) const;
     void showTexts();
 

@@ -47,6 +47,7 @@ private slots:
     void nothingSentWithoutDeviceOrRows();
     void twoParametersToARow();
     void wordsFollowTheLanguage();
+    void columnsStayInTheRoomShown();
 
 private:
     FormMain *m_main = nullptr;
@@ -234,6 +235,25 @@ void TstDataTable::wordsFollowTheLanguage()
     table.retranslateUi();
     QCOMPARE(table.nameText(0), QString("ru:7"));
     QCOMPARE(table.valueText(0), QString("ru:2289"));
+}
+
+void TstDataTable::columnsStayInTheRoomShown()
+{
+    // The battery view fixes its table at 1094 pixels in a body 1060 wide, 3 from its left edge.
+    QWidget body;
+    body.resize(1060, 300);
+    auto *table = new DataTable(&m_image, 10, m_list, &m_language, 1094, &body);
+    table->setFixedSize(1094, 280);
+    table->move(3, 0);
+    body.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&body));
+    int width = 0;
+    for (int column = 0; column < 4; ++column)
+        width += table->view()->columnWidth(column);
+    QVERIFY2(width <= 1057 - 2 && width >= 1050, qPrintable(QString::number(width)));
+
+    body.resize(1200, 300);
+    QTRY_COMPARE(table->view()->columnWidth(0) + table->view()->columnWidth(1), 546);
 }
 
 QTEST_MAIN(TstDataTable)
