@@ -1,0 +1,94 @@
+#include "wgtcabinfo.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+
+#include "CustomEventType.h"
+#include "GroupStruct.h"
+#include "datatable.h"
+#include "formmain.h"
+#include "parapages.h"
+#include "wgtpagecontrol.h"
+
+namespace {
+
+constexpr int kPerPage = 16;
+
+} // namespace
+
+wgtCabInfo::wgtCabInfo(int index, QWidget *parent)
+    : QWidget(parent)
+    , m_groupIndex(index == 0 ? 5 : 6)
+    , m_index(index)
+    , m_poll(this, [this] { getVal(); })
+{
+    initUi();
+    connect(m_pager, &wgtPageControl::sigCurrentPageChange, m_pager, [this] {
+        updateTable();
+        m_table->sendCmdDatavID();
+    });
+}
+
+void wgtCabInfo::initUi()
+{
+    FormMain *context = FormMain::instance();
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(6, 20, 12, 16);
+    m_table = new DataTable(context->m_communicate, kPerPage, m_paraList, context->m_language, 1080, this);
+    if (m_index == 0)
+        m_table->setFixedSize(876, 426);
+    else
+        m_table->setFixedSize(1075, 476);
+    m_table->setTabHeight(58);
+    layout->addWidget(m_table);
+    m_pager = new wgtPageControl(this);
+    m_pager->setPageColor(QStringLiteral("#000000"));
+    layout->addWidget(m_pager);
+    layout->addStretch();
+
+    GroupStruct group;
+    if (ParaPages::paraGroup(m_index, m_groupIndex, &group)) {
+        m_totalPages = ParaPages::pageCount(group, kPerPage);
+        m_pager->setTotalPage(m_totalPages);
+        m_pager->setCurrentPage(1);
+    }
+    updateTable();
+}
+
+void wgtCabInfo::updateTable()
+{
+    int page = qMax(m_pager->getCurrentPage(), 1);
+    if (m_totalPages <= page)
+        page = m_totalPages;
+    GroupStruct group;
+    m_paraList = ParaPages::paraGroup(m_index, m_groupIndex, &group) ? ParaPages::page(group, page, kPerPage)
+                                                                     : QList<ParaStruct>();
+    m_table->updateTableData({2, m_index, 0});
+}
+
+void wgtCabInfo::getVal()
+{
+    m_table->sendCmdDatavID();
+}
+
+bool wgtCabInfo::event(QEvent *e)
+{
+    if (e->type() == QEvent::Type(eEventLanguage)) {
+        m_table->retranslateUi();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void wgtCabInfo::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_poll.shown();
+}
+
+void wgtCabInfo::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_poll.hidden();
+}

@@ -1,0 +1,67 @@
+#ifndef WGTUPSCABINETBATTDATA_H
+#define WGTUPSCABINETBATTDATA_H
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QWidget>
+
+#include "ParaStruct.h"
+#include "StsVal.h"
+#include "datarecv.h"
+#include "pollwhileshown.h"
+
+class DataTable;
+struct GroupStruct;
+class wgtPageControl;
+
+namespace Ui {
+class wgtUpsCabinetBattData;
+}
+
+// The battery view of the detail page: battery state, number, run time, voltage, current and
+// capacity read once a second while shown, over the battery parameter table, 10 to a page.
+class wgtUpsCabinetBattData : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(wgtUpsCabinetBattData)
+
+public:
+    explicit wgtUpsCabinetBattData(int index, QWidget *parent = nullptr);
+    ~wgtUpsCabinetBattData() override;
+
+    int pageCount() const { return m_pageCount; }
+    DataTable *dataTable() const { return m_dataTable; }
+    wgtPageControl *pageControl() const { return m_pageControl; }
+
+protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void getVal();
+    void getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId);
+
+private:
+    void initUi();
+    void initPageControl(const GroupStruct &group);
+    void updateParaTable();
+    void retranslateUi();
+    void clearValues();
+    void showBattState(int n);
+    void showVoltages(double plus, double minus);
+    void showCurrents(double plus, double minus);
+    void showCapacity(double v);
+
+    Ui::wgtUpsCabinetBattData *ui;
+    DataTable *m_dataTable = nullptr;
+    wgtPageControl *m_pageControl = nullptr;
+    QList<ParaStruct> m_paraList;
+    DataRecv m_dataRecv;
+    PollWhileShown m_poll;
+    int m_pageCount = 0;
+    int m_battState = 0;
+    int m_index;
+};
+
+#endif // WGTUPSCABINETBATTDATA_H
