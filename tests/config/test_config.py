@@ -404,6 +404,11 @@ class GeneratedFiles(unittest.TestCase):
                 self.assertTrue(row["min"] <= item <= row["max"], "item %d outside limits" % item)
                 if row["map"]:
                     self.assertIn(item, map_values(row["map"]))
+        elif kind == 2 and items:
+            # A label of a mapped code names its words, so tables show the word.
+            self.assertTrue(row["map"])
+            for item in items:
+                self.assertIn(item, map_values(row["map"]))
         else:
             self.assertEqual(items, [])
         if kind == 6:
