@@ -36,6 +36,7 @@ private slots:
     void cleanup();
     void detailViews_data();
     void detailViews();
+    void threePhaseModelViews();
 
 private:
     void connectModel(int model);
@@ -226,6 +227,54 @@ void TstDetailSim::detailViews()
 
     QVERIFY2(fits(page->getMenuBar()), qPrintable(m_clipped));
     page->getMenuBar()->setCurrentItem(0);
+}
+
+// Model 0 is not in the connection bar's list: its device file is written and the data core
+// started as the bar does, so the three-phase battery lines and the 23 information rows of
+// position 5 are seen with live values.
+void TstDetailSim::threePhaseModelViews()
+{
+    QVERIFY(m_sim.start(0, 1, m_linkDir));
+    writeDevPro(R"([{"devType":2,"devId":0,"proto":0,"portType":1,"com":1,"addr":1,"baud":9600,"mode":0,)"
+                R"("IP":"","port":0}])");
+    QVERIFY(g_dataBase.init());
+    m_main->startPollTimer();
+    m_main->m_stack->setCurrentIndex(0);
+    PageExtend *page = detailPage(0);
+    QVERIFY(page);
+    auto *pages = qobject_cast<QStackedWidget *>(page->parentWidget());
+    pages->parentWidget()->findChild<wgtLeftMenuBar *>(QStringLiteral("m_titleBar"))->setCurrentIndex(1);
+    QCOMPARE(pages->currentWidget(), page);
+
+    page->getMenuBar()->setCurrentItem(4);
+    auto *battery = qobject_cast<wgtUpsCabinetBattData *>(page->stack()->currentWidget());
+    QVERIFY(battery);
+    const QString minus = QString::number(simValue(10149).toDouble(), 'f', 2) + QStringLiteral(" V");
+    QTRY_COMPARE_WITH_TIMEOUT(battery->findChild<QLabel *>("lblMonomerVolt_F")->text(), minus, 10000);
+    QVERIFY(battery->findChild<QWidget *>("widget_3")->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!battery->dataTable()->valueText(0).isEmpty(), 10000);
+    QCOMPARE(battery->dataTable()->shownCount(), 8);
+    checkTable(battery->dataTable());
+    QVERIFY2(fits(battery), qPrintable(m_clipped));
+    screenshot(QStringLiteral("detail_battery_model0.png"));
+    // The longer menus of page sets 0 and 1.
+    QVERIFY2(fits(page->getMenuBar()), qPrintable(m_clipped));
+    QVERIFY2(fits(detailPage(1)->getMenuBar()), qPrintable(m_clipped));
+
+    wgtCabInfo info(0);
+    info.show();
+    QCOMPARE(info.totalPages(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!info.dataTable()->valueText(0).isEmpty(), 10000);
+    checkTable(info.dataTable());
+    info.pager()->setCurrentPage(2);
+    QCOMPARE(info.dataTable()->shownCount(), 7);
+    checkTable(info.dataTable());
+    QVERIFY2(fits(&info), qPrintable(m_clipped));
+    info.hide();
+
+    m_main->stopPollTimer();
+    g_dataBase.stop(QStringLiteral("COM1"));
+    m_main->m_stack->setCurrentIndex(2);
 }
 
 QTEST_MAIN(TstDetailSim)
