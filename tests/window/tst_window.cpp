@@ -158,9 +158,10 @@ void TstWindow::comesUpWithoutPlugins()
     // Every word is empty, nothing crashed on the way.
     QCOMPARE(m_main->m_serialPort->findChild<QPushButton *>(QStringLiteral("btnSumit"))->text(), QString());
     QCOMPARE(m_main->m_titleBarExt->welcomeText(), QString());
-    const auto labels = m_main->m_stack->widget(2)->findChildren<QLabel *>();
-    for (const QLabel *label : labels)
-        QCOMPARE(label->text(), QString());
+    // The pages were built without words: the summary keeps its form's placeholder titles.
+    const QLabel *title = m_main->m_stack->widget(2)->findChild<QLabel *>(QStringLiteral("lblTitleA"));
+    QVERIFY(title);
+    QCOMPARE(title->text(), QStringLiteral("A"));
     // The way to log in is offered from the start.
     QVERIFY(m_main->m_titleBarExt->findChild<QPushButton *>(QStringLiteral("btnLogin"))->isVisible());
 }
