@@ -17,6 +17,18 @@ void MySerialPort::takeData(QByteArray *out)
     m_rxBuf.clear();
 }
 
+void MySerialPort::setEndCharRule(bool enabled, char endChar)
+{
+    m_isEndChar = enabled;
+    m_endChar = endChar;
+}
+
+void MySerialPort::setGapRule(bool enabled, int gapMs)
+{
+    m_isGap = enabled;
+    m_gapTime = gapMs;
+}
+
 void MySerialPort::localRead()
 {
     const QByteArray chunk = readAll();

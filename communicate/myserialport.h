@@ -8,7 +8,7 @@ class QTimer;
 
 // The device line of the serial worker: collects what arrives and tells when one reply is
 // complete, either by an end character closing a received chunk or by a silence after the last
-// chunk. The worker chooses the rule before every request by writing the four settings.
+// chunk. The worker chooses the rule before every request with the two setters.
 class MySerialPort : public QSerialPort
 {
     Q_OBJECT
@@ -28,10 +28,10 @@ public:
     void setParityMode(int parity);
     void setStopBitsMode(int stopBits);
 
-    char m_endChar = '\n';
-    bool m_isEndChar = false;
-    int m_gapTime = 50;  // ms of silence that end a reply in gap mode
-    bool m_isGap = false;
+    // A received chunk whose last byte is endChar ends the reply (while enabled).
+    void setEndCharRule(bool enabled, char endChar);
+    // gapMs of silence after the last chunk end the reply (while enabled).
+    void setGapRule(bool enabled, int gapMs);
 
 signals:
     void readEnd();
@@ -43,6 +43,10 @@ private slots:
 private:
     QByteArray m_rxBuf;
     QTimer *m_gapTimer;
+    char m_endChar = '\n';
+    bool m_isEndChar = false;
+    int m_gapTime = 50;  // ms of silence that end a reply in gap mode
+    bool m_isGap = false;
 };
 
 #endif // MYSERIALPORT_H

@@ -90,8 +90,7 @@ void TstSerialPort::endCharacter()
     QFETCH(QList<QByteArray>, chunks);
     QFETCH(int, ends);
 
-    m_port->m_isEndChar = true;
-    m_port->m_endChar = endChar;
+    m_port->setEndCharRule(true, endChar);
     QSignalSpy spy(m_port, &MySerialPort::readEnd);
     feed(chunks);
     QTest::qWait(150); // no gap rule may end anything late
@@ -104,8 +103,7 @@ void TstSerialPort::endCharacter()
 
 void TstSerialPort::gapEndsAfterLastChunk()
 {
-    m_port->m_isGap = true;
-    m_port->m_gapTime = 100;
+    m_port->setGapRule(true, 100);
     QSignalSpy spy(m_port, &MySerialPort::readEnd);
     QElapsedTimer sinceLast;
     connect(m_port, &QSerialPort::readyRead, this, [&] { sinceLast.start(); });
