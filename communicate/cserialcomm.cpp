@@ -53,8 +53,6 @@ CSerialComm::CSerialComm(MyDataBase *image, QObject *parent)
 
 CSerialComm::~CSerialComm()
 {
-    qDeleteAll(m_writeTasks);
-    qDeleteAll(m_pollTasks);
     delete m_serial;
 }
 
@@ -119,7 +117,7 @@ bool CSerialComm::openPort()
     const QString path = SerialPortNames::portPath(comNumber(m_portName));
     m_serial->setPortName(path);
     if (path.isEmpty() || !m_serial->open(QIODevice::ReadWrite)) {
-        qWarning() << m_portName << " open fail!" << "false";
+        qCWarning(lcSerial) << m_portName << " open fail!" << "false";
         return false;
     }
     qCDebug(lcSerial) << "open port: " << m_portName << path;
@@ -127,7 +125,6 @@ bool CSerialComm::openPort()
     m_serial->takeData(&stale);
 
     // The poll list follows the configuration of this open; queued writes stay.
-    qDeleteAll(m_pollTasks);
     m_pollTasks.clear();
     m_pollPos = m_slowPos = 0;
     m_waitTicks = m_retries = 0;
@@ -153,18 +150,18 @@ bool CSerialComm::reinitSerial()
 {
     if (m_tickTimer)
         m_tickTimer->stop();
-    qCritical() << "reinitSerial";
+    qCInfo(lcSerial) << "reinitSerial";
     ensurePort();
     if (m_serial->isOpen())
         m_serial->close();
     m_serial->setPortName(SerialPortNames::portPath(comNumber(m_portName)));
     const bool ok = m_serial->open(QIODevice::ReadWrite);
-    qWarning() << "m_serial open sts " << (ok ? "true" : "false");
+    qCDebug(lcSerial) << "m_serial open sts " << (ok ? "true" : "false");
     if (!ok) {
-        qWarning() << m_portName << " open fail!";
+        qCWarning(lcSerial) << m_portName << " open fail!";
         return false;
     }
-    qWarning() << m_portName << " open ok!";
+    qCInfo(lcSerial) << m_portName << " open ok!";
     if (m_tickTimer)
         m_tickTimer->start(kTickMs);
     return true;
@@ -232,9 +229,7 @@ void CSerialComm::taskSchedule()
 void CSerialComm::pickTask()
 {
     if (!m_writeTasks.isEmpty()) {
-        PollTaskStruct *task = m_writeTasks.takeFirst();
-        m_curTask = *task;
-        delete task;
+        m_curTask = m_writeTasks.takeFirst();
         m_hasTask = true;
         m_curQueued = true;
         m_retries = 0;
@@ -242,17 +237,17 @@ void CSerialComm::pickTask()
         return;
     }
 
-    for (PollTaskStruct *task : qAsConst(m_pollTasks))
-        task->countdown = task->countdown > kTickMs ? task->countdown - kTickMs : 0;
+    for (PollTaskStruct &task : m_pollTasks)
+        task.countdown = task.countdown > kTickMs ? task.countdown - kTickMs : 0;
 
     bool picked = false;
     for (int i = m_pollPos; i < m_pollTasks.size(); ++i) {
-        PollTaskStruct *task = m_pollTasks.at(i);
+        PollTaskStruct &task = m_pollTasks[i];
         if (!isTaskDue(task))
             continue;
-        m_curTask = *task;
-        task->countdown = static_cast<qint32>(task->period);
-        task->force = 0;
+        m_curTask = task;
+        task.countdown = static_cast<qint32>(task.period);
+        task.force = 0;
         m_pollPos = static_cast<quint16>(i + 1);
         picked = true;
         break;
@@ -272,9 +267,9 @@ void CSerialComm::pickTask()
 void CSerialComm::advanceSlowRotation()
 {
     for (int i = m_slowPos; i < m_pollTasks.size(); ++i) {
-        PollTaskStruct *task = m_pollTasks.at(i);
-        if (task->period > kSlowPeriodMs) {
-            task->force = 1;
+        PollTaskStruct &task = m_pollTasks[i];
+        if (task.period > kSlowPeriodMs) {
+            task.force = 1;
             m_slowPos = i + 1 < m_pollTasks.size() ? static_cast<quint16>(i + 1) : 0;
             return;
         }
@@ -282,18 +277,18 @@ void CSerialComm::advanceSlowRotation()
     m_slowPos = 0;
 }
 
-bool CSerialComm::isTaskDue(PollTaskStruct *task)
+bool CSerialComm::isTaskDue(const PollTaskStruct &task)
 {
-    if (task->countdown != 0)
+    if (task.countdown != 0)
         return false;
-    if (task->force)
+    if (task.force)
         return true;
     QMutexLocker locker(m_image->mutex());
-    const DevDataStruct *table = m_image->devData(task->devIdx);
-    const ProCfgStruct *cfg = m_image->devCfg(task->devIdx);
+    const DevDataStruct *table = m_image->devData(task.devIdx);
+    const ProCfgStruct *cfg = m_image->devCfg(task.devIdx);
     if (!table || !cfg)
         return false;
-    for (int index : qAsConst(task->paraIdx)) {
+    for (int index : qAsConst(task.paraIdx)) {
         if (index < cfg->end1)
             return true; // status points are always polled
         if (index < cfg->total && index < table->values.size()) {
@@ -333,17 +328,9 @@ void CSerialComm::sendTask()
     m_giveUp.invalidate();
 
     setDevBaud(m_curTask.devIdx);
-    if (m_curTask.endChar != 0) {
-        m_serial->m_isEndChar = true;
-        m_serial->m_endChar = static_cast<char>(m_curTask.endChar);
-        m_serial->m_isGap = false;
-        m_serial->m_gapTime = 0;
-    } else {
-        m_serial->m_isGap = true;
-        m_serial->m_gapTime = kGapMs;
-        m_serial->m_isEndChar = false;
-        m_serial->m_endChar = 0;
-    }
+    const bool endChar = m_curTask.endChar != 0;
+    m_serial->setEndCharRule(endChar, static_cast<char>(m_curTask.endChar));
+    m_serial->setGapRule(!endChar, endChar ? 0 : kGapMs);
     m_serial->write(m_curTask.frame);
     int com = 0;
     {
@@ -412,12 +399,12 @@ void CSerialComm::onPortError(QSerialPort::SerialPortError error)
 {
     if (!isClosingError(error) || m_state == eClosed)
         return;
-    qWarning() << m_portName << "port error" << error << m_serial->errorString() << ", port closed";
+    qCWarning(lcSerial) << m_portName << "port error" << error << m_serial->errorString() << ", port closed";
     if (m_state == eWait)
         giveUp();
     // A write still held for the quiet line was never sent: it stays first in the queue.
     if (m_state == eSend && m_curQueued)
-        m_writeTasks.prepend(new PollTaskStruct(m_curTask));
+        m_writeTasks.prepend(m_curTask);
     m_serial->close();
     m_state = eClosed;
     m_reopenTimer->start();

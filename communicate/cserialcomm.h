@@ -51,7 +51,7 @@ public:
     bool openPort();
     void closePort(const QString &name);
     void setDevBaud(quint16 devIdx);
-    bool isTaskDue(PollTaskStruct *task);
+    bool isTaskDue(const PollTaskStruct &task);
     // Reopens the port in place; kept with the engine, the tick reopens by itself.
     bool reinitSerial();
     // Ends the engine's work before its thread stops: timers, port.
@@ -83,8 +83,8 @@ private:
     void lowerLink(quint16 devIdx);
 
     MyDataBase *m_image;
-    QList<PollTaskStruct *> m_writeTasks;
-    QList<PollTaskStruct *> m_pollTasks;
+    QList<PollTaskStruct> m_writeTasks;
+    QList<PollTaskStruct> m_pollTasks;
     MySerialPort *m_serial = nullptr;
     QList<quint16> m_devIdxList;
     PollTaskStruct m_curTask;

@@ -13,13 +13,9 @@
 #include <cctype>
 #include <cmath>
 
-Q_LOGGING_CATEGORY(lcSerial, "main.serial", QtCriticalMsg)
+Q_LOGGING_CATEGORY(lcSerial, "main.serial", QtWarningMsg)
 
 namespace {
-
-const QLatin1String kModbus("modbus");
-const QLatin1String kString("string");
-const QLatin1String kSpecial("special");
 
 constexpr quint8 kAsciiEndChar = 10;
 constexpr quint16 kWriteRetries = 3;
@@ -115,20 +111,20 @@ bool buildFrame(quint8 addr, int mode, int func, quint16 start, quint16 quantity
     return modbusBuildFrame(f, frame);
 }
 
-PollTaskStruct *newTask(quint16 devIdx, const QByteArray &frame, quint8 endChar, quint16 retryMax)
+PollTaskStruct newTask(quint16 devIdx, const QByteArray &frame, quint8 endChar, quint16 retryMax)
 {
-    auto *task = new PollTaskStruct;
-    task->devIdx = devIdx;
-    task->frame = frame;
-    task->endChar = endChar;
-    task->retryMax = retryMax;
+    PollTaskStruct task;
+    task.devIdx = devIdx;
+    task.frame = frame;
+    task.endChar = endChar;
+    task.retryMax = retryMax;
     return task;
 }
 
-bool hasFrame(const QList<PollTaskStruct *> &tasks, const QByteArray &frame)
+bool hasFrame(const QList<PollTaskStruct> &tasks, const QByteArray &frame)
 {
     return std::any_of(tasks.cbegin(), tasks.cend(),
-                       [&frame](const PollTaskStruct *t) { return t->frame == frame; });
+                       [&frame](const PollTaskStruct &t) { return t.frame == frame; });
 }
 
 // Bytes a parameter's decoding reads from the reply's data; 0 when its code has no decoding.
@@ -174,7 +170,7 @@ enum class WriteFrame { Built, NotAWrite, Refused };
 
 WriteFrame refuse(const ParaCfgStruct &para, const char *why)
 {
-    qWarning() << "write of vId" << para.vId << "not sent:" << why;
+    qCWarning(lcSerial) << "write of vId" << para.vId << "not sent:" << why;
     return WriteFrame::Refused;
 }
 
@@ -229,7 +225,7 @@ WriteFrame buildWriteFrame(const DevInfoStruct &info, const ParaCfgStruct &para,
 }
 
 void queueReadBack(const DevInfoStruct &info, quint16 devIdx, int index, const ParaCfgStruct &para,
-                   QList<PollTaskStruct *> *active)
+                   QList<PollTaskStruct> *active)
 {
     const int func = decimal(para.rFunc) & 0xFF;
     const int quantity = qMax(1, readSize(func, para.bytes));
@@ -237,12 +233,12 @@ void queueReadBack(const DevInfoStruct &info, quint16 devIdx, int index, const P
     QByteArray frame;
     if ((cap > 0 && quantity > cap)
         || !buildFrame(info.addr, info.mode, func, para.rAddr, quint16(quantity), 0, QByteArray(), &frame)) {
-        qWarning() << "read-back of vId" << para.vId << "not sent: more than one request may carry";
+        qCWarning(lcSerial) << "read-back of vId" << para.vId << "not sent: more than one request may carry";
         return;
     }
-    PollTaskStruct *task = newTask(devIdx, frame, endCharOf(info), kWriteRetries);
-    task->paraIdx = {index};
-    task->offsets = {0};
+    PollTaskStruct task = newTask(devIdx, frame, endCharOf(info), kWriteRetries);
+    task.paraIdx = {index};
+    task.offsets = {0};
     active->append(task);
 }
 
@@ -258,7 +254,7 @@ void shareWrittenValue(const DeviceRef &dev, const ParaCfgStruct &written, quint
     }
 }
 
-void queueWrite(const DeviceRef &dev, quint16 devIdx, int index, QList<PollTaskStruct *> *active)
+void queueWrite(const DeviceRef &dev, quint16 devIdx, int index, QList<PollTaskStruct> *active)
 {
     const ParaCfgStruct &para = *dev.cfg->params.at(index);
     ValStruct *val = dev.table->values.at(index);
@@ -287,7 +283,7 @@ void queueWrite(const DeviceRef &dev, quint16 devIdx, int index, QList<PollTaskS
     val->flags &= ~static_cast<quint32>(eValWritePending);
 }
 
-void queueTrans(const DeviceRef &dev, quint16 devIdx, QList<PollTaskStruct *> *active)
+void queueTrans(const DeviceRef &dev, quint16 devIdx, QList<PollTaskStruct> *active)
 {
     const int index = MyDataBase::kIndexTrans;
     if (index >= dev.slotCount() || dev.cfg->params.at(index)->vType != 1)
@@ -298,16 +294,16 @@ void queueTrans(const DeviceRef &dev, quint16 devIdx, QList<PollTaskStruct *> *a
     val->flags &= ~static_cast<quint32>(eValWritePending);
     const QByteArray frame = transTextToBytes(val->wStrValue);
     if (frame.isEmpty()) {
-        qWarning() << "INDEX_TRANS: no bytes to send in" << val->wStrValue;
+        qCWarning(lcSerial) << "INDEX_TRANS: no bytes to send in" << val->wStrValue;
         return;
     }
-    PollTaskStruct *task = newTask(devIdx, frame, 0, kTransRetries);
-    task->kind = PollTaskStruct::eKindTrans;
+    PollTaskStruct task = newTask(devIdx, frame, 0, kTransRetries);
+    task.kind = PollTaskStruct::eKindTrans;
     active->append(task);
     qCDebug(lcSerial) << "INDEX_TRANS: " << frame.toHex(' ');
 }
 
-void doNothing(quint16, QList<PollTaskStruct *> *)
+void doNothing(quint16, QList<PollTaskStruct> *)
 {
 }
 
@@ -357,7 +353,7 @@ void modbusBuildPollTasks(quint8 addr, int mode, const ProCfgStruct *cfg, QList<
         e.period = p->rCycl;
         const int cap = readCap(e.func);
         if (cap > 0 && e.size > cap) {
-            qWarning() << "vId" << p->vId << "not polled:" << e.size << "exceeds one request's" << cap;
+            qCWarning(lcSerial) << "vId" << p->vId << "not polled:" << e.size << "exceeds one request's" << cap;
             continue;
         }
         entries.append(e);
@@ -420,7 +416,7 @@ bool modbusDecodeReply(const ProCfgStruct &cfg, int mode, const PollTaskStruct &
         const ParaCfgStruct &para = *cfg.params.at(p);
         const int n = wireSize(para);
         if (n <= 0 || offset < 0 || offset + n > data.size()) {
-            qWarning() << "vId" << para.vId << "skipped:" << n << "bytes at offset" << offset
+            qCWarning(lcSerial) << "vId" << para.vId << "skipped:" << n << "bytes at offset" << offset
                        << "of a reply data of" << data.size();
             continue;
         }
@@ -438,57 +434,36 @@ bool modbusDecodeReply(const ProCfgStruct &cfg, int mode, const PollTaskStruct &
     return true;
 }
 
-void buildPollTasks(MyDataBase &image, quint16 devIdx, QList<PollTaskStruct *> *out)
+namespace {
+
+// What each protocol does in the worker's three operations; null where it does nothing. The
+// protocol is chosen once, by name, in protocolOf().
+struct ProtocolOps {
+    QLatin1String name;
+    void (*plan)(const DeviceRef &dev, quint16 devIdx, QList<PollTaskStruct> *out);
+    void (*nextRequest)(const DeviceRef &dev, quint16 devIdx, QList<PollTaskStruct> *active);
+    void (*decode)(const DeviceRef &dev, const PollTaskStruct &task, const QByteArray &reply,
+                   QList<ReplyValueStruct> *out);
+};
+
+void planModbus(const DeviceRef &dev, quint16 devIdx, QList<PollTaskStruct> *out)
 {
-    if (!out)
-        return;
-    QMutexLocker locker(image.mutex());
-    DeviceRef dev;
-    if (!findDevice(image, devIdx, &dev))
-        return;
-    const QString protocol = protocolName(*dev.cfg);
-    if (protocol == kModbus) {
-        QList<PollFrameStruct> blocks;
-        modbusBuildPollTasks(dev.info->addr, dev.info->mode, dev.cfg, &blocks);
-        for (int k = 0; k < blocks.size(); ++k) {
-            const PollFrameStruct &block = blocks.at(k);
-            PollTaskStruct *task = newTask(devIdx, block.frame, endCharOf(*dev.info), 0);
-            task->paraIdx = block.paraIdx;
-            task->offsets = block.offsets;
-            task->period = quint32(block.period);
-            out->append(task);
-            qCDebug(lcSerial) << "devIndex " << devIdx << " id " << k << " cyc " << block.period;
-            qCDebug(lcSerial) << "task: " << block.frame.toHex(' ');
-        }
-    } else if (protocol == kString) {
-        QList<StrFrameStruct> requests;
-        StrProCheckPollTask(dev.cfg, &requests);
-        const quint8 endChar = strEndChar(*dev.cfg);
-        for (const StrFrameStruct &request : qAsConst(requests)) {
-            PollTaskStruct *task = newTask(devIdx, request.frame, endChar, 0);
-            task->paraIdx = request.paraIdx;
-            task->period = quint32(request.period);
-            out->append(task);
-        }
+    QList<PollFrameStruct> blocks;
+    modbusBuildPollTasks(dev.info->addr, dev.info->mode, dev.cfg, &blocks);
+    for (int k = 0; k < blocks.size(); ++k) {
+        const PollFrameStruct &block = blocks.at(k);
+        PollTaskStruct task = newTask(devIdx, block.frame, endCharOf(*dev.info), 0);
+        task.paraIdx = block.paraIdx;
+        task.offsets = block.offsets;
+        task.period = quint32(block.period);
+        out->append(task);
+        qCDebug(lcSerial) << "devIndex " << devIdx << " id " << k << " cyc " << block.period;
+        qCDebug(lcSerial) << "task: " << block.frame.toHex(' ');
     }
 }
 
-void buildNextRequest(MyDataBase &image, quint16 devIdx, QList<PollTaskStruct *> *active)
+void nextModbus(const DeviceRef &dev, quint16 devIdx, QList<PollTaskStruct> *active)
 {
-    if (!active)
-        return;
-    QMutexLocker locker(image.mutex());
-    DeviceRef dev;
-    if (!findDevice(image, devIdx, &dev))
-        return;
-    const QString protocol = protocolName(*dev.cfg);
-    if (protocol == kSpecial) {
-        if (dev.info->devType < kSpecialHookCount)
-            specialHooks[dev.info->devType](devIdx, active);
-        return;
-    }
-    if (protocol != kModbus)
-        return;
     queueTrans(dev, devIdx, active);
     for (int i = dev.cfg->end2; i < dev.slotCount(); ++i) {
         if ((dev.table->values.at(i)->flags & eValWritePending) && !dev.cfg->params.at(i)->wFunc.isEmpty())
@@ -496,28 +471,104 @@ void buildNextRequest(MyDataBase &image, quint16 devIdx, QList<PollTaskStruct *>
     }
 }
 
-void parseRecvFrame(MyDataBase &image, const PollTaskStruct &task, const QByteArray &reply)
+void decodeModbus(const DeviceRef &dev, const PollTaskStruct &task, const QByteArray &reply,
+                  QList<ReplyValueStruct> *out)
+{
+    modbusDecodeReply(*dev.cfg, dev.info->mode, task, reply, out);
+}
+
+void planText(const DeviceRef &dev, quint16 devIdx, QList<PollTaskStruct> *out)
+{
+    QList<StrFrameStruct> requests;
+    StrProCheckPollTask(dev.cfg, &requests);
+    const quint8 endChar = strEndChar(*dev.cfg);
+    for (const StrFrameStruct &request : qAsConst(requests)) {
+        PollTaskStruct task = newTask(devIdx, request.frame, endChar, 0);
+        task.paraIdx = request.paraIdx;
+        task.period = quint32(request.period);
+        out->append(task);
+    }
+}
+
+void decodeText(const DeviceRef &dev, const PollTaskStruct &task, const QByteArray &reply,
+                QList<ReplyValueStruct> *out)
+{
+    strDecodeReply(*dev.cfg, task.paraIdx, reply, out);
+}
+
+void nextSpecial(const DeviceRef &dev, quint16 devIdx, QList<PollTaskStruct> *active)
+{
+    if (dev.info->devType < kSpecialHookCount)
+        specialHooks[dev.info->devType](devIdx, active);
+}
+
+const ProtocolOps kProtocols[] = {
+    {QLatin1String("modbus"), planModbus, nextModbus, decodeModbus},
+    {QLatin1String("string"), planText, nullptr, decodeText},
+    {QLatin1String("special"), nullptr, nextSpecial, nullptr},
+};
+
+// Null for a protocol name the engine does not know: such a device is never polled.
+const ProtocolOps *protocolOf(const ProCfgStruct &cfg)
+{
+    const QString name = protocolName(cfg);
+    for (const ProtocolOps &ops : kProtocols) {
+        if (name == ops.name)
+            return &ops;
+    }
+    return nullptr;
+}
+
+// Runs op(device, its protocol) holding the image's lock; nothing for a device index outside
+// the list or without a configuration.
+template<typename Op>
+void onDevice(MyDataBase &image, quint16 devIdx, Op op)
 {
     QMutexLocker locker(image.mutex());
     DeviceRef dev;
-    if (!findDevice(image, task.devIdx, &dev))
+    if (findDevice(image, devIdx, &dev))
+        op(dev, protocolOf(*dev.cfg));
+}
+
+} // namespace
+
+void buildPollTasks(MyDataBase &image, quint16 devIdx, QList<PollTaskStruct> *out)
+{
+    if (!out)
         return;
-    if (task.kind == PollTaskStruct::eKindTrans) {
-        // Stored as received: the request's owner judges the reply.
-        image.setStrVal(task.devIdx, MyDataBase::kIndexTrans, QString::fromLatin1(reply.toHex()),
-                        MyDataBase::eSrcDevice);
+    onDevice(image, devIdx, [&](const DeviceRef &dev, const ProtocolOps *ops) {
+        if (ops && ops->plan)
+            ops->plan(dev, devIdx, out);
+    });
+}
+
+void buildNextRequest(MyDataBase &image, quint16 devIdx, QList<PollTaskStruct> *active)
+{
+    if (!active)
         return;
-    }
-    const QString protocol = protocolName(*dev.cfg);
-    QList<ReplyValueStruct> values;
-    if (protocol == kModbus)
-        modbusDecodeReply(*dev.cfg, dev.info->mode, task, reply, &values);
-    else if (protocol == kString)
-        strDecodeReply(*dev.cfg, task.paraIdx, reply, &values);
-    for (const ReplyValueStruct &v : qAsConst(values)) {
-        if (v.isText)
-            image.setStrVal(task.devIdx, quint16(v.paraIdx), v.text, MyDataBase::eSrcDevice);
-        else
-            image.setVal(task.devIdx, quint16(v.paraIdx), v.value, v.raw, MyDataBase::eSrcDevice);
-    }
+    onDevice(image, devIdx, [&](const DeviceRef &dev, const ProtocolOps *ops) {
+        if (ops && ops->nextRequest)
+            ops->nextRequest(dev, devIdx, active);
+    });
+}
+
+void parseRecvFrame(MyDataBase &image, const PollTaskStruct &task, const QByteArray &reply)
+{
+    onDevice(image, task.devIdx, [&](const DeviceRef &dev, const ProtocolOps *ops) {
+        if (task.kind == PollTaskStruct::eKindTrans) {
+            // Stored as received: the request's owner judges the reply.
+            image.setStrVal(task.devIdx, MyDataBase::kIndexTrans, QString::fromLatin1(reply.toHex()),
+                            MyDataBase::eSrcDevice);
+            return;
+        }
+        QList<ReplyValueStruct> values;
+        if (ops && ops->decode)
+            ops->decode(dev, task, reply, &values);
+        for (const ReplyValueStruct &v : qAsConst(values)) {
+            if (v.isText)
+                image.setStrVal(task.devIdx, quint16(v.paraIdx), v.text, MyDataBase::eSrcDevice);
+            else
+                image.setVal(task.devIdx, quint16(v.paraIdx), v.value, v.raw, MyDataBase::eSrcDevice);
+        }
+    });
 }

@@ -7,13 +7,15 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "ReplyValueStruct.h"
+
 struct ProCfgStruct;
 class MyDataBase;
 
-// The serial engine's category: debug output off unless enabled by a filter rule.
+// The serial engine's category: warnings shown, debug output off unless a filter rule enables it.
 Q_DECLARE_LOGGING_CATEGORY(lcSerial)
 
-// One request the serial worker sends; the worker's lists own them.
+// One request the serial worker sends; the worker's lists hold them by value.
 struct PollTaskStruct {
     enum Kind : quint8 {
         eKindProtocol = 0, // poll, write or read-back
@@ -38,15 +40,6 @@ struct PollFrameStruct {
     QList<int> paraIdx;
     QList<int> offsets;
     int period = 0;
-};
-
-// One value decoded from a reply, not yet stored.
-struct ReplyValueStruct {
-    int paraIdx = -1;
-    bool isText = false;
-    double value = 0;
-    double raw = 0;
-    QString text;
 };
 
 // What one Modbus request may carry.
@@ -78,17 +71,17 @@ QByteArray transTextToBytes(const QString &text);
 // run and returns at once for a device index outside the list or without a configuration.
 //
 // Appends the device's poll tasks (once per connect).
-void buildPollTasks(MyDataBase &image, quint16 devIdx, QList<PollTaskStruct *> *out);
+void buildPollTasks(MyDataBase &image, quint16 devIdx, QList<PollTaskStruct> *out);
 // Appends the device's pending pass-through request and pending writes (each write followed by
 // its read-back) to active, clearing their pending marks; writes whose frame is still queued
 // stay pending.
-void buildNextRequest(MyDataBase &image, quint16 devIdx, QList<PollTaskStruct *> *active);
+void buildNextRequest(MyDataBase &image, quint16 devIdx, QList<PollTaskStruct> *active);
 // Stores the values of an ended reception into the image (device data); an unusable reply
 // stores nothing.
 void parseRecvFrame(MyDataBase &image, const PollTaskStruct &task, const QByteArray &reply);
 
 // Turn of a "special" device, by devType 0 to 9; every entry does nothing yet.
-using SpecialHook = void (*)(quint16 devIdx, QList<PollTaskStruct *> *active);
+using SpecialHook = void (*)(quint16 devIdx, QList<PollTaskStruct> *active);
 constexpr int kSpecialHookCount = 10;
 extern const SpecialHook specialHooks[kSpecialHookCount];
 

@@ -2,6 +2,7 @@
 
 #include "ProCfgLoad.h"
 #include "ProCfgStruct.h"
+#include "polltask.h"
 
 #include <QDebug>
 

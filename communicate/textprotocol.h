@@ -1,7 +1,7 @@
 #ifndef TEXTPROTOCOL_H
 #define TEXTPROTOCOL_H
 
-#include "polltask.h"
+#include "ReplyValueStruct.h"
 
 #include <QByteArray>
 #include <QList>

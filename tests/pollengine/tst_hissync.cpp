@@ -250,16 +250,15 @@ void TstHisSync::tick()
     m_sync->step(m_now);
     m_image.setVal(kUps, m_posIdx, m_ups.pos, m_ups.pos, MyDataBase::eSrcDevice);
     m_image.setVal(kUps, m_numsIdx, m_ups.count(), m_ups.count(), MyDataBase::eSrcDevice);
-    QList<PollTaskStruct *> active;
+    QList<PollTaskStruct> active;
     buildNextRequest(m_image, kUps, &active);
-    for (const PollTaskStruct *task : qAsConst(active)) {
-        if (task->kind != PollTaskStruct::eKindTrans)
+    for (const PollTaskStruct &task : qAsConst(active)) {
+        if (task.kind != PollTaskStruct::eKindTrans)
             continue;
-        const QByteArray reply = m_ups.answer(task->frame);
+        const QByteArray reply = m_ups.answer(task.frame);
         if (!reply.isEmpty())
-            parseRecvFrame(m_image, *task, reply);
+            parseRecvFrame(m_image, task, reply);
     }
-    qDeleteAll(active);
     if (m_dropTrigger && g_appendFailures > 0) {
         execOn("data/hislog.db", "drop trigger refuse");
         m_dropTrigger = false;

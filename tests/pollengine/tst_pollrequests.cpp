@@ -112,7 +112,7 @@ private slots:
     void randomReplies();
 
 private:
-    QList<PollTaskStruct *> pollTasksOf(int device);
+    QList<PollTaskStruct> pollTasksOf(int device);
     PollTaskStruct registerTask(int device = DevPoll);
     bool pending(int device, int index);
     // 1 when the value was stored since the last call for it, 2 when not.
@@ -136,18 +136,17 @@ void TstPollRequests::init()
                                   device(2, 24, 1, 0, 5)}));
 }
 
-QList<PollTaskStruct *> TstPollRequests::pollTasksOf(int device)
+QList<PollTaskStruct> TstPollRequests::pollTasksOf(int device)
 {
-    QList<PollTaskStruct *> tasks;
+    QList<PollTaskStruct> tasks;
     buildPollTasks(m_image, quint16(device), &tasks);
     return tasks;
 }
 
 PollTaskStruct TstPollRequests::registerTask(int device)
 {
-    const QList<PollTaskStruct *> tasks = pollTasksOf(device);
-    PollTaskStruct task = *tasks.value(1, tasks.value(0));
-    qDeleteAll(tasks);
+    const QList<PollTaskStruct> tasks = pollTasksOf(device);
+    PollTaskStruct task = tasks.value(1, tasks.value(0));
     return task;
 }
 
@@ -189,10 +188,10 @@ void TstPollRequests::pollTasks()
         {DevSpecial12, {}},
         {DevOther, {}}};
     for (const auto &c : cases) {
-        const QList<PollTaskStruct *> tasks = pollTasksOf(c.first);
+        const QList<PollTaskStruct> tasks = pollTasksOf(c.first);
         QCOMPARE(tasks.size(), c.second.size());
         for (int k = 0; k < tasks.size(); ++k) {
-            const PollTaskStruct &t = *tasks.at(k);
+            const PollTaskStruct &t = tasks.at(k);
             const Expected &e = c.second.at(k);
             QCOMPARE(t.devIdx, quint16(c.first));
             QCOMPARE(t.kind, quint8(PollTaskStruct::eKindProtocol));
@@ -205,21 +204,21 @@ void TstPollRequests::pollTasks()
             QCOMPARE(t.countdown, 0);
             QCOMPARE(t.force, quint8(0));
         }
-        qDeleteAll(tasks);
     }
 }
 
 void TstPollRequests::unknownDevice()
 {
-    auto *kept = new PollTaskStruct;
-    QList<PollTaskStruct *> tasks{kept};
+    PollTaskStruct kept;
+    kept.frame = "kept";
+    QList<PollTaskStruct> tasks{kept};
     buildPollTasks(m_image, 99, &tasks);
     buildNextRequest(m_image, 99, &tasks);
     PollTaskStruct task = registerTask();
     task.devIdx = 99;
     parseRecvFrame(m_image, task, kValid);
-    QCOMPARE(tasks, QList<PollTaskStruct *>{kept});
-    delete kept;
+    QCOMPARE(tasks.size(), 1);
+    QCOMPARE(tasks.first().frame, kept.frame);
 }
 
 void TstPollRequests::writes_data()
@@ -274,22 +273,21 @@ void TstPollRequests::writes()
         QVERIFY(m_image.setVal(DevWrites, quint16(index), value, 0, MyDataBase::eSrcRequest));
     QVERIFY(pending(DevWrites, index));
 
-    QList<PollTaskStruct *> active;
+    QList<PollTaskStruct> active;
     buildNextRequest(m_image, DevWrites, &active);
     QList<QByteArray> sent;
-    for (const PollTaskStruct *t : qAsConst(active)) {
-        sent << t->frame;
-        QCOMPARE(t->retryMax, quint16(3));
-        QCOMPARE(t->kind, quint8(PollTaskStruct::eKindProtocol));
-        QCOMPARE(t->devIdx, quint16(DevWrites));
+    for (const PollTaskStruct &t : qAsConst(active)) {
+        sent << t.frame;
+        QCOMPARE(t.retryMax, quint16(3));
+        QCOMPARE(t.kind, quint8(PollTaskStruct::eKindProtocol));
+        QCOMPARE(t.devIdx, quint16(DevWrites));
     }
     QCOMPARE(sent, frames);
     if (active.size() == 2)
-        QCOMPARE(active.at(1)->paraIdx, QList<int>{index});
+        QCOMPARE(active.at(1).paraIdx, QList<int>{index});
     else if (active.size() == 1)
-        QVERIFY(active.at(0)->paraIdx.isEmpty());
+        QVERIFY(active.at(0).paraIdx.isEmpty());
     QCOMPARE(pending(DevWrites, index), stillPending);
-    qDeleteAll(active);
 }
 
 void TstPollRequests::bitFieldWritesMerge()
@@ -300,39 +298,35 @@ void TstPollRequests::bitFieldWritesMerge()
     QVERIFY(m_image.setVal(DevWrites, high, 0, 0x1203, MyDataBase::eSrcDevice));
     QVERIFY(m_image.setVal(DevWrites, low, 3, 0, MyDataBase::eSrcRequest));
     QVERIFY(m_image.setVal(DevWrites, high, 5, 0, MyDataBase::eSrcRequest));
-    QList<PollTaskStruct *> active;
+    QList<PollTaskStruct> active;
     buildNextRequest(m_image, DevWrites, &active);
     QCOMPARE(active.size(), 2);
-    QCOMPARE(active.at(0)->frame, rtu("01 06 0014 1233"));
-    QCOMPARE(active.at(1)->frame, rtu("01 06 0014 1533"));
-    qDeleteAll(active);
+    QCOMPARE(active.at(0).frame, rtu("01 06 0014 1233"));
+    QCOMPARE(active.at(1).frame, rtu("01 06 0014 1533"));
     active.clear();
 
     // The next write to the register starts from what was written last.
     QVERIFY(m_image.setVal(DevWrites, low, 1, 0, MyDataBase::eSrcRequest));
     buildNextRequest(m_image, DevWrites, &active);
     QCOMPARE(active.size(), 1);
-    QCOMPARE(active.at(0)->frame, rtu("01 06 0014 1513"));
-    qDeleteAll(active);
+    QCOMPARE(active.at(0).frame, rtu("01 06 0014 1513"));
 }
 
 void TstPollRequests::queuedFrameStaysPending()
 {
     const int index = kFirst; // writes 50 to register 10, then reads it back
-    auto *queued = new PollTaskStruct;
-    queued->frame = rtu("01 06 000a 0032");
-    QList<PollTaskStruct *> active{queued};
+    PollTaskStruct queued;
+    queued.frame = rtu("01 06 000a 0032");
+    QList<PollTaskStruct> active{queued};
     QVERIFY(m_image.setVal(DevWrites, index, 5.0, 0, MyDataBase::eSrcRequest));
     buildNextRequest(m_image, DevWrites, &active);
     QCOMPARE(active.size(), 1);
     QVERIFY(pending(DevWrites, index));
 
     active.removeFirst(); // the worker took it
-    delete queued;
     buildNextRequest(m_image, DevWrites, &active);
     QCOMPARE(active.size(), 2);
     QVERIFY(!pending(DevWrites, index));
-    qDeleteAll(active);
 }
 
 void TstPollRequests::passThrough()
@@ -343,18 +337,17 @@ void TstPollRequests::passThrough()
 
     QVERIFY(m_image.setVal(DevPoll, PollWrite, 7, 0, MyDataBase::eSrcRequest));
     QVERIFY(m_image.setStrVal(DevPoll, MyDataBase::kIndexTrans, "01 03 00 00 00 01 84 0a", MyDataBase::eSrcRequest));
-    QList<PollTaskStruct *> active;
+    QList<PollTaskStruct> active;
     buildNextRequest(m_image, DevPoll, &active);
     QCOMPARE(active.size(), 2);
-    const PollTaskStruct trans = *active.at(0); // ahead of the writes
+    const PollTaskStruct trans = active.at(0); // ahead of the writes
     QCOMPARE(trans.kind, quint8(PollTaskStruct::eKindTrans));
     QCOMPARE(trans.frame, QByteArray::fromHex("010300000001840a"));
     QCOMPARE(trans.endChar, quint8(0));
     QCOMPARE(trans.retryMax, quint16(1));
     QVERIFY(trans.paraIdx.isEmpty());
-    QCOMPARE(active.at(1)->frame, rtu("01 06 0005 0007"));
+    QCOMPARE(active.at(1).frame, rtu("01 06 0005 0007"));
     QVERIFY(!pending(DevPoll, MyDataBase::kIndexTrans));
-    qDeleteAll(active);
     active.clear();
 
     parseRecvFrame(m_image, trans, QByteArray::fromHex("01030200057847"));
@@ -385,7 +378,7 @@ void TstPollRequests::noWritesBesideModbus()
     const int writeIndex = m_image.devCfg(device)->end2;
     QVERIFY(m_image.setVal(quint16(device), quint16(writeIndex), 3, 0, MyDataBase::eSrcRequest));
     QVERIFY(m_image.setStrVal(quint16(device), MyDataBase::kIndexTrans, "0103", MyDataBase::eSrcRequest));
-    QList<PollTaskStruct *> active;
+    QList<PollTaskStruct> active;
     buildNextRequest(m_image, quint16(device), &active);
     QVERIFY(active.isEmpty());
     QVERIFY(pending(device, writeIndex));
@@ -408,13 +401,12 @@ void TstPollRequests::validReplies()
     QCOMPARE(freshness(DevPollAscii, PollLong, &v), 1);
     QCOMPARE(v, 3.0);
 
-    const QList<PollTaskStruct *> tasks = pollTasksOf(DevPoll);
-    parseRecvFrame(m_image, *tasks.at(0), rtu("01 01 01 08")); // coil 3 on, coil 0 off
+    const QList<PollTaskStruct> tasks = pollTasksOf(DevPoll);
+    parseRecvFrame(m_image, tasks.at(0), rtu("01 01 01 08")); // coil 3 on, coil 0 off
     QCOMPARE(freshness(DevPoll, PollCoilA, &v), 1);
     QCOMPARE(v, 0.0);
     QCOMPARE(freshness(DevPoll, PollCoilB, &v), 1);
     QCOMPARE(v, 1.0);
-    qDeleteAll(tasks);
 }
 
 void TstPollRequests::hostileReplies_data()
@@ -487,31 +479,30 @@ void TstPollRequests::decodeStaysInsideTheData()
 
 void TstPollRequests::textReplies()
 {
-    const QList<PollTaskStruct *> tasks = pollTasksOf(DevText);
+    const QList<PollTaskStruct> tasks = pollTasksOf(DevText);
     QCOMPARE(tasks.size(), 2);
     double v = 0;
-    parseRecvFrame(m_image, *tasks.at(0), "(230.5 50.0\r");
+    parseRecvFrame(m_image, tasks.at(0), "(230.5 50.0\r");
     QCOMPARE(freshness(DevText, 6, &v), 1);
     QCOMPARE(v, 230.5);
     QCOMPARE(freshness(DevText, 7, &v), 1);
     QCOMPARE(v, 50.0);
 
-    parseRecvFrame(m_image, *tasks.at(0), "(231.5 51.0"); // cut off before its end character
+    parseRecvFrame(m_image, tasks.at(0), "(231.5 51.0"); // cut off before its end character
     QCOMPARE(freshness(DevText, 6, &v), 2);
     QCOMPARE(v, 230.5);
 
-    parseRecvFrame(m_image, *tasks.at(1), "(abc\r");
+    parseRecvFrame(m_image, tasks.at(1), "(abc\r");
     QCOMPARE(text(DevText, 8), QString("abc"));
-    qDeleteAll(tasks);
 }
 
 void TstPollRequests::randomReplies()
 {
     QRandomGenerator random(20261221);
-    const QList<PollTaskStruct *> tasks = pollTasksOf(DevPoll);
+    const QList<PollTaskStruct> tasks = pollTasksOf(DevPoll);
     const QList<int> watched{PollReg, PollLong, PollCoilA, PollCoilB};
     for (int round = 0; round < 3000; ++round) {
-        const PollTaskStruct &task = *tasks.at(round % 2);
+        const PollTaskStruct &task = tasks.at(round % 2);
         QByteArray reply;
         if (round % 3 == 0) {
             reply.resize(int(random.bounded(40)));
@@ -534,7 +525,6 @@ void TstPollRequests::randomReplies()
                 QCOMPARE(freshness(DevPoll, index), 2);
         }
     }
-    qDeleteAll(tasks);
 }
 
 QTEST_GUILESS_MAIN(TstPollRequests)
