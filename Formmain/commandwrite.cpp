@@ -33,7 +33,7 @@ bool permitted(int minLevel)
     const int level = context ? context->m_user.auth : -1;
     if (level >= 0 && level >= minLevel)
         return true;
-    qInfo() << "write refused: rights level" << level << "needs" << qMax(minLevel, 0);
+    qCInfo(lcShell) << "write refused: rights level" << level << "needs" << qMax(minLevel, 0);
     return false;
 }
 

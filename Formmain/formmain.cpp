@@ -47,6 +47,8 @@
 #include "wgttitlebarext.h"
 #include "words.h"
 
+Q_LOGGING_CATEGORY(lcShell, "main.shell")
+
 namespace {
 
 FormMain *s_instance = nullptr;
@@ -74,10 +76,10 @@ Interface *loadInterface(QPluginLoader *loader, const QString &name, const char 
     loader->load();
     QObject *root = loader->instance();
     if (!root) {
-        qDebug() << failLine << loader->errorString();
+        qCWarning(lcShell) << failLine << loader->errorString();
         return nullptr;
     }
-    qDebug() << okLine;
+    qCInfo(lcShell) << okLine;
     return qobject_cast<Interface *>(root);
 }
 
@@ -89,7 +91,7 @@ QString getLogoPath(int kind)
         return QString();
     const QString file = DataFolders::inProgramDir(DataFolders::logoFile());
     const QString path = QFileInfo::exists(file) ? file : QStringLiteral(":/image/logo2.png");
-    qDebug() << 45 << path;
+    qCDebug(lcShell) << 45 << path;
     return path;
 }
 
@@ -141,7 +143,7 @@ FormMain::~FormMain()
     stopDeviceSide();
     if (m_database)
         m_database->closeDataBase();
-    qDebug() << "Formmain\\formmain" << 155 << "Application end" << QTime::currentTime().toString("hh:mm:ss:zzz");
+    qCInfo(lcShell) << "Formmain\\formmain" << 155 << "Application end" << QTime::currentTime().toString("hh:mm:ss:zzz");
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -174,12 +176,12 @@ void FormMain::reloadProtocol(QList<DevStruct> &devs, DatabaseInterface *db, int
     m_pluginLoader->setFileName(pluginPath(QStringLiteral("protocol")));
     m_pluginLoader->load();
     QObject *root = m_pluginLoader->instance();
-    qDebug() << m_pluginLoader->errorString();
+    qCDebug(lcShell) << m_pluginLoader->errorString();
     if (!root) {
-        qDebug() << "protoco plugin load fail";
+        qCWarning(lcShell) << "protoco plugin load fail";
         return;
     }
-    qDebug() << "protoco plugin load ok";
+    qCInfo(lcShell) << "protoco plugin load ok";
     m_protocol = qobject_cast<ProtocolInterface *>(root);
 
     QSqlDatabase handle;

@@ -2,6 +2,7 @@
 #define FORMMAIN_H
 
 #include <QList>
+#include <QLoggingCategory>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -9,6 +10,9 @@
 #include "DevStruct.h"
 #include "UserInfo.h"
 #include "datarecv.h"
+
+// The shell's category: failures as warnings, start and end of the run as info.
+Q_DECLARE_LOGGING_CATEGORY(lcShell)
 
 class CommunicateInterface;
 class DatabaseInterface;

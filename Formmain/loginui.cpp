@@ -158,7 +158,7 @@ void LoginUI::resetUserFile()
         if (LoginManageInterface *login = loginManage())
             login->getAllUser();
     } else {
-        qWarning() << "the user file could not be rewritten from" << defaults;
+        qCWarning(lcShell) << "the user file could not be rewritten from" << defaults;
     }
 
     WgtMsgBox_H box(word(written ? "strResetSuccess" : "strResetFail") + QLatin1Char('!'), eMsgInfo,

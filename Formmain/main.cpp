@@ -54,7 +54,7 @@ int main(int argc, char *argv[])
     initConfigIni();
     // The recorder and the state task write into it from the first connect on.
     if (!openRecordDb())
-        qCritical() << "record database not open";
+        qCCritical(lcShell) << "record database not open";
 
     int result = 0;
     {

@@ -269,12 +269,12 @@ bool wgtSerialPort::jsonSave(const QByteArray &json)
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qDebug() << 268 << "jsonSave" << path << " open fail";
+        qCWarning(lcShell) << 268 << "jsonSave" << path << " open fail";
         return false;
     }
     // Qt 5 commits a file whose buffered bytes failed to reach the disk: flush first.
     if (file.write(json) != json.size() || !file.flush() || !file.commit()) {
-        qDebug() << 268 << "jsonSave" << path << " write fail";
+        qCWarning(lcShell) << 268 << "jsonSave" << path << " write fail";
         return false;
     }
     return true;
@@ -345,7 +345,7 @@ void wgtSerialPort::connectDevice()
     setHomeModel(proto);
 
     const QByteArray json = DevProFile::encode({device()});
-    qDebug().noquote() << QStringLiteral("newjson ") + QString::fromUtf8(json);
+    qCDebug(lcShell).noquote() << QStringLiteral("newjson ") + QString::fromUtf8(json);
     openDevCfgDb();
 
     QString failure;

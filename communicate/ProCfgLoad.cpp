@@ -11,7 +11,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 
-Q_LOGGING_CATEGORY(lcProLoad, "main.proLoad", QtCriticalMsg)
+Q_LOGGING_CATEGORY(lcProLoad, "main.proLoad", QtWarningMsg)
 
 namespace {
 

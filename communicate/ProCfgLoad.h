@@ -6,21 +6,25 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QLoggingCategory>
 #include <QString>
+
+// The configuration loader's category: warnings shown, debug output off unless a rule enables it.
+Q_DECLARE_LOGGING_CATEGORY(lcProLoad)
 
 // The protocol configurations of the device types in use, and the value codec they drive.
 //
 // loadProCfg() reads one (devType, protoId) configuration from table DEVPROTO of the protocol
-// database (read-only) and the device's stored alarm levels and defaults from table devCfg of
-// the device configuration database (created, seeded and realigned here; see DataFolders), both relative to the working
-// directory. Configurations go into one program-wide list whose index is the cfgIndex a device
-// keeps; the list only grows, is filled in the GUI thread before the worker runs and is read
-// without locks afterwards. Devices of one type and model share the configuration loaded first;
-// their own aLevel/def values live in their devCfg rows, one row per parameter in vId order;
-// read them "order by vId" so row i belongs to parameter i. Stored rows that do not line up
-// with the parameters (another count, another vId at some position, or engine rows, vIds 0 to
-// 4, that differ from the model's) are rewritten in one transaction: shared vIds keep their
-// stored values, new vIds and the engine rows take the model's.
+// database (read-only) and the device's stored alarm levels and defaults from table devCfg of the
+// device configuration database (created, seeded and realigned here), both named by DataFolders and
+// relative to the working directory. Configurations go into one program-wide list whose index is
+// the cfgIndex a device keeps; the list only grows, is filled in the GUI thread before the worker
+// runs and is read without locks afterwards. Devices of one type and model share the configuration
+// loaded first; their own aLevel/def values live in their devCfg rows, one row per parameter in vId
+// order; read them "order by vId" so row i belongs to parameter i. Stored rows that do not line up
+// with the parameters (another count, another vId at some position, or engine rows, vIds 0 to 4,
+// that differ from the model's) are rewritten in one transaction: shared vIds keep their stored
+// values, new vIds and the engine rows take the model's.
 class ProCfgLoad
 {
 public:

@@ -109,7 +109,7 @@ void appendLittleEndian(QByteArray *out, quint64 value, int size)
 
 bool dropWrite(const ParaCfgStruct &para, double value)
 {
-    qWarning() << "valToBytes: vId" << para.vId << "value" << value << "coff" << para.coff
+    qCWarning(lcProLoad) << "valToBytes: vId" << para.vId << "value" << value << "coff" << para.coff
                << "cannot be encoded, write dropped";
     return false;
 }

@@ -1,13 +1,15 @@
 #include "configini.h"
 
 #include <QApplication>
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QEvent>
 #include <QFile>
 #include <QSettings>
 #include <QWidget>
 
 #include "DataFolders.h"
+
+Q_LOGGING_CATEGORY(lcSettings, "main.settings")
 
 namespace {
 
@@ -22,7 +24,7 @@ bool writeDeviceKey(const QString &key, int proto)
     settings.setValue(key, QString::number(proto));
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        qDebug() << "cannot write" << deviceConfigPath();
+        qCWarning(lcSettings) << "cannot write" << deviceConfigPath();
     return true;
 }
 

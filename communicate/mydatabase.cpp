@@ -302,12 +302,12 @@ bool MyDataBase::createDevData(ProCfgStruct *cfg, quint8 devId, DevDataStruct *o
         return false;
     const QList<DevCfgRow> rows = readDevCfgRows(cfg->devType, devId);
     if (rows.size() != cfg->params.size()) {
-        qCritical() << "createDevData proto size != procfg size";
+        qCCritical(lcDataBase) << "createDevData proto size != procfg size";
         return false;
     }
     for (int i = 0; i < rows.size(); ++i) {
         if (rows.at(i).vId != cfg->params.at(i)->vId) {
-            qCritical() << "createDevData devCfg row" << i << "holds vId" << rows.at(i).vId
+            qCCritical(lcDataBase) << "createDevData devCfg row" << i << "holds vId" << rows.at(i).vId
                         << "instead of" << cfg->params.at(i)->vId;
             return false;
         }
@@ -352,7 +352,7 @@ bool MyDataBase::loadDevList()
     m_devList.append(local);
 
     if (!ProCfgLoad::loadProCfg(0, 1, 0)) {
-        qCritical() << "localFile fail";
+        qCCritical(lcDataBase) << "localFile fail";
         return false;
     }
     auto *localTable = new DevDataStruct;
@@ -372,7 +372,7 @@ bool MyDataBase::loadDevList()
     loadExternalDevices(devFile);
 
     if (m_devData.size() != m_devList.size()) {
-        qCritical() << "devs and cfgs num not match";
+        qCCritical(lcDataBase) << "devs and cfgs num not match";
         return false;
     }
     const double externals = m_devList.size() - 1;
@@ -385,7 +385,7 @@ bool MyDataBase::loadExternalDevices(const QString &devFile)
     QList<DevProFile::Device> devices;
     if (devFile.isEmpty() || !DevProFile::decode(devFile.toLatin1(), &devices)) {
         setStrVal(0, eLocalDevFile, QString(), eSrcRequest);
-        qCritical() << "devlist err";
+        qCCritical(lcDataBase) << "devlist err";
         return false;
     }
     for (const DevProFile::Device &entry : qAsConst(devices)) {
@@ -662,7 +662,10 @@ void MyDataBase::resetDevVal(quint16 device)
 bool MyDataBase::bindUdpPort(quint16 port)
 {
     const bool ok = m_udpSocket.bind(QHostAddress::AnyIPv4, port);
-    qCritical() << "upd port " << port << ", bind " << (ok ? "true" : "false");
+    if (ok)
+        qCInfo(lcDataBase) << "upd port " << port << ", bind " << "true";
+    else
+        qCWarning(lcDataBase) << "upd port " << port << ", bind " << "false";
     return ok;
 }
 

@@ -19,9 +19,9 @@ bool MyDataBase::init()
 
     bool built = loadDevList();
     if (!built) {
-        qCritical() << "database init fail";
+        qCCritical(lcDataBase) << "database init fail";
     } else if (!isDevListOk()) {
-        qCritical() << "isDevListOk fail";
+        qCCritical(lcDataBase) << "isDevListOk fail";
         built = false;
     }
     if (!built) {

@@ -1,12 +1,14 @@
 #include "DataBase.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include "DataFolders.h"
+
+Q_LOGGING_CATEGORY(lcDatabasePlugin, "plugin.database")
 
 namespace {
 
@@ -179,5 +181,5 @@ bool DataBase::readHistory(int devType, qint64 offset, qint64 limit, QList<QStri
 void DataBase::fail(const QString &text)
 {
     m_lastError = text;
-    qDebug() << "database:" << text;
+    qCWarning(lcDatabasePlugin) << "database:" << text;
 }

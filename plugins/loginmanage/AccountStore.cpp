@@ -1,6 +1,6 @@
 #include "AccountStore.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +9,8 @@
 #include <QSaveFile>
 
 #include "Tool.h"
+
+Q_LOGGING_CATEGORY(lcAccounts, "plugin.loginmanage")
 
 namespace {
 
@@ -42,9 +44,9 @@ void AccountStore::refresh()
     Stamp stamp = currentStamp();
     if (!stamp.exists) {
         if (Tool::fileCreateFromRes(m_userFile, QIODevice::WriteOnly, m_defaultsFile))
-            qDebug() << "user file written from the defaults:" << m_userFile;
+            qCInfo(lcAccounts) << "user file written from the defaults:" << m_userFile;
         else
-            qDebug() << "user file missing and not written from" << m_defaultsFile;
+            qCWarning(lcAccounts) << "user file missing and not written from" << m_defaultsFile;
         stamp = currentStamp();
     }
     if (m_loaded && stamp == m_stamp)
@@ -64,14 +66,14 @@ void AccountStore::load()
 
     QFile file(m_userFile);
     if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "cannot read the user file" << m_userFile;
+        qCWarning(lcAccounts) << "cannot read the user file" << m_userFile;
         return;
     }
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray()) {
         // Left as it is on disk: no account is accepted until it is mended or reset.
-        qDebug() << "the user file is not a list of accounts:" << m_userFile;
+        qCWarning(lcAccounts) << "the user file is not a list of accounts:" << m_userFile;
         return;
     }
 
@@ -95,9 +97,9 @@ void AccountStore::load()
     }
     if (converted) {
         if (save())
-            qDebug() << "user file passwords secured:" << m_userFile;
+            qCInfo(lcAccounts) << "user file passwords secured:" << m_userFile;
         else
-            qDebug() << "cannot write the secured user file" << m_userFile;
+            qCWarning(lcAccounts) << "cannot write the secured user file" << m_userFile;
     }
 }
 
@@ -158,6 +160,6 @@ bool AccountStore::setPassword(const QString &usr, const QString &md5Digest)
     if (save())
         return true;
     m_entries[i] = previous;   // the account keeps the password that is on disk
-    qDebug() << "cannot write the user file" << m_userFile;
+    qCWarning(lcAccounts) << "cannot write the user file" << m_userFile;
     return false;
 }

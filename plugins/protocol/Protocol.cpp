@@ -1,11 +1,13 @@
 #include "Protocol.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QMap>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+Q_LOGGING_CATEGORY(lcProtocolPlugin, "plugin.protocol")
 
 namespace {
 
@@ -70,7 +72,7 @@ bool readEntry(QSqlDatabase &db, const DevProtoKey &key, const QString &entry, i
         "editType, items, maxValue, minValue, auxInt4, nameIndex, auxFloat1, value, auxText3 "
         "FROM PROTOPARA WHERE devType = ? AND proto = ? AND entry = ? ORDER BY pos, idx"), key, entry);
     if (!paraQuery.isActive()) {
-        qDebug() << "protocol: parameters of" << entry << paraQuery.lastError().text();
+        qCWarning(lcProtocolPlugin) << "protocol: parameters of" << entry << paraQuery.lastError().text();
         return false;
     }
     QMap<int, QList<ParaStruct>> parasByPos;
@@ -81,7 +83,7 @@ bool readEntry(QSqlDatabase &db, const DevProtoKey &key, const QString &entry, i
         "SELECT pos, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9 "
         "FROM PROTOGROUP WHERE devType = ? AND proto = ? AND entry = ? ORDER BY pos"), key, entry);
     if (!groupQuery.isActive()) {
-        qDebug() << "protocol: groups of" << entry << groupQuery.lastError().text();
+        qCWarning(lcProtocolPlugin) << "protocol: groups of" << entry << groupQuery.lastError().text();
         return false;
     }
     while (groupQuery.next()) {
@@ -117,7 +119,7 @@ bool Protocol::loadProtocol(QSet<DevProtoKey> &keys, QSqlDatabase *db, int auth)
     ProtocolMap loaded;
     bool ok = db && db->isOpen();
     if (!ok)
-        qDebug() << "protocol: no open configuration database";
+        qCWarning(lcProtocolPlugin) << "protocol: no open configuration database";
     for (const DevProtoKey &key : qAsConst(keys)) {
         if (!ok)
             break;
