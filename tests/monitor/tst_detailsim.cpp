@@ -64,6 +64,13 @@ void TstDetailSim::initTestCase()
     QDir().mkpath(m_linkDir);
     qputenv("UPS_COM_DIR", m_linkDir.toLocal8Bit());
     QVERIFY(openRecordDb());
+    // The program's own look, as the entry function sets it.
+    QFile css(QStringLiteral(":/qss/default.css"));
+    QVERIFY(css.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromLatin1(css.readAll()));
+    QFont font;
+    font.setFamily(QStringLiteral("Microsoft YaHei"));
+    QApplication::setFont(font);
     m_main = new FormMain;
     QVERIFY(m_main->m_language);
     QVERIFY(m_main->m_protocol);
