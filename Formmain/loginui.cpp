@@ -22,9 +22,6 @@ namespace {
 // The account whose code unlocks the reset of the user file.
 const QString kServiceAccount = QStringLiteral("feserve");
 
-const char *const kButtonStyle =
-    "QPushButton:!pressed{background:#F5F5F5;color: rgb(0, 0, 0);border-radius:5px;border:1px solid #DADADA;}"
-    "QPushButton:pressed{background:#2DAC3A;color: #FFFFFF;border:1px solid #DADADA;border-radius:5px;}";
 
 LoginManageInterface *loginManage()
 {
@@ -63,8 +60,9 @@ LoginUI::LoginUI(QWidget *parent)
     ui->btn_quit->setFont(font18);
     ui->btn_submit->setFont(font18);
     ui->lblInit->setFont(font18);
-    ui->btn_quit->setStyleSheet(QString::fromLatin1(kButtonStyle));
-    ui->btn_submit->setStyleSheet(QString::fromLatin1(kButtonStyle));
+    // Their look comes from ":/qss/default.css".
+    ui->btn_quit->setProperty("dialogButton", true);
+    ui->btn_submit->setProperty("dialogButton", true);
 
     // Set once: the dialog does not follow a language change while it is open.
     ui->label->setText(word("strNickName") + QLatin1Char(':'));

@@ -6,6 +6,7 @@
 #include <QSharedMemory>
 
 #include "RecordDb.h"
+#include "appstyle.h"
 #include "configini.h"
 #include "formmain.h"
 
@@ -20,21 +21,6 @@ bool claimSingleInstance(QSharedMemory &guard)
     return guard.create(1, QSharedMemory::ReadWrite);
 }
 
-void applyStyle(QApplication &app)
-{
-    QFile css(QStringLiteral(":/qss/default.css"));
-    if (!css.open(QIODevice::ReadOnly))
-        return;
-    QByteArray bytes = css.readAll();
-    const int zero = bytes.indexOf('\0');
-    if (zero >= 0)
-        bytes.truncate(zero);
-    app.setStyleSheet(QString::fromLatin1(bytes));
-    css.close();
-    QFont font;
-    font.setFamily(QStringLiteral("Microsoft YaHei"));
-    QApplication::setFont(font);
-}
 
 } // namespace
 
@@ -50,7 +36,7 @@ int main(int argc, char *argv[])
     // program folder: make them the same folder.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
 
-    applyStyle(app);
+    applyAppStyle();
     initConfigIni();
     // The recorder and the state task write into it from the first connect on.
     if (!openRecordDb())

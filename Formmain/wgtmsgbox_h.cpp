@@ -13,9 +13,6 @@ namespace {
 
 int s_selfCloseMs = 15000;
 
-const char *const kButtonStyle =
-    "QPushButton:!pressed{background:#F5F5F5;color: rgb(0, 0, 0);border-radius:5px;border:1px solid #DADADA;}"
-    "QPushButton:pressed{background:#2DAC3A;color: #FFFFFF;border:1px solid #DADADA;border-radius:5px;}";
 
 } // namespace
 
@@ -32,8 +29,9 @@ WgtMsgBox_H::WgtMsgBox_H(const QString &text, int type, QWidget *parent)
     setWindowFlags(Qt::FramelessWindowHint);
     setFocusPolicy(Qt::StrongFocus);
 
-    ui->btnOk->setStyleSheet(QString::fromLatin1(kButtonStyle));
-    ui->btnCancel->setStyleSheet(QString::fromLatin1(kButtonStyle));
+    // Their look comes from ":/qss/default.css".
+    ui->btnOk->setProperty("dialogButton", true);
+    ui->btnCancel->setProperty("dialogButton", true);
     ui->Body->setBgColor(QColor(245, 245, 245, 255));
     setupButtons();
 

@@ -10,6 +10,7 @@
 #include <QRegularExpressionValidator>
 #include <QSaveFile>
 #include <QSqlDatabase>
+#include <QStyle>
 #include <QTimer>
 
 #include "CustomEventType.h"
@@ -24,40 +25,6 @@
 #include "words.h"
 
 namespace {
-
-const char *const kComboStyle =
-    "QComboBox{background:#F5F5F5;color:#000000;border:2px solid #DADADA;border-radius:5px;}"
-    "QComboBox:disabled{background:#D8D8DB;border:2px solid #F5F5F5;}"
-    "QComboBox::drop-down{subcontrol-origin:padding;subcontrol-position:center right;width:22px;height:48px;"
-    "border-left:none;}"
-    "QComboBox::down-arrow{image:url(:/image/down_Arrow_2.png);}"
-    "QComboBox QAbstractItemView{background:#F5F5F5;color:#8D9099;border:1px solid #DADADA;border-radius:5px;"
-    "outline:none;}"
-    "QComboBox QAbstractItemView::item:selected{background:rgb(45, 214, 218);color:#FFFFFF;}"
-    "QComboBox QAbstractItemView::item:focus{background:#2DAC3A;color:#FFFFFF;}"
-    "QScrollBar:vertical{width:30px;background:#EBECEB;margin:30px 0px 30px 0px;}"
-    "QScrollBar::handle:vertical{background:#6BAF63;width:10px;min-height:20px;}"
-    "QScrollBar::add-line:vertical{height:30px;subcontrol-position:bottom;subcontrol-origin:margin;"
-    "background:rgba(255, 255, 255, 50);}"
-    "QScrollBar::sub-line:vertical{height:30px;subcontrol-position:top;subcontrol-origin:margin;"
-    "background:rgba(255, 255, 255, 50);}"
-    "QScrollBar::down-arrow:vertical{width:15px;height:12px;image:url(:/image/down_Arrow.png);}"
-    "QScrollBar::up-arrow:vertical{width:15px;height:12px;image:url(:/image/up_Arrow_3.png);}"
-    "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:rgba(255, 255, 255, 20);}";
-
-const char *const kEditStyle =
-    "QLineEdit{color:#000000;background:#F5F5F5;border:2px solid #DADADA;border-radius:5px;}"
-    "QLineEdit:disabled{background:#D8D8DB;border:2px solid #F5F5F5;}";
-
-const char *const kConnectedStyle =
-    "QPushButton{background:#2DAC3A;color:#FFFFFF;border:1px solid #DADADA;border-radius:5px;}";
-
-const char *const kDisconnectedStyle =
-    "QPushButton{background:#F5F5F5;color:rgb(0, 0, 0);border:1px solid #DADADA;border-radius:5px;}";
-
-const char *const kFirstButtonStyle =
-    "QPushButton{background:#F5F5F5;color:#000000;border:1px solid #DADADA;border-radius:5px;}"
-    "QPushButton:pressed{background:#2DAC3A;color:#FFFFFF;}";
 
 DatabaseInterface *databasePlugin()
 {
@@ -107,13 +74,12 @@ void wgtSerialPort::initUi()
     for (QComboBox *box : {ui->comboxSerialPortType, ui->comboxSerialPortNum, ui->comboxBaud, ui->comboxModbusType,
                            ui->comboxDevType}) {
         box->setFont(font);
-        box->setStyleSheet(QString::fromLatin1(kComboStyle));
         auto *list = new QListView(box);
         list->setFont(font);
         box->setView(list);
     }
+    // The lists, the address field and the button take their look from ":/qss/default.css".
     ui->lineEditModBusAddr->setFont(font);
-    ui->lineEditModBusAddr->setStyleSheet(QString::fromLatin1(kEditStyle));
 
     const int bauds[] = {1200, 2400, 4800, 9600, 19200};
     for (int i = 0; i < 5; ++i) {
@@ -130,7 +96,6 @@ void wgtSerialPort::initUi()
     ui->btnSumit->setIconSize(QSize(25, 25));
     ui->btnSumit->setFocusPolicy(Qt::NoFocus);
     ui->btnSumit->setFont(font);
-    ui->btnSumit->setStyleSheet(QString::fromLatin1(kFirstButtonStyle));
 
     ui->lineEditModBusAddr->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]+$")), ui->lineEditModBusAddr));
@@ -163,7 +128,10 @@ void wgtSerialPort::setPortState(int state)
         input->setEnabled(!connected);
     ui->btnSumit->setIcon(QIcon(connected ? QStringLiteral(":/image/btn_connect.png")
                                           : QStringLiteral(":/image/btn_disConnect.png")));
-    ui->btnSumit->setStyleSheet(QString::fromLatin1(connected ? kConnectedStyle : kDisconnectedStyle));
+    // The style sheet greens the button while connected; a changed property needs a new polish.
+    ui->btnSumit->setProperty("connected", connected);
+    ui->btnSumit->style()->unpolish(ui->btnSumit);
+    ui->btnSumit->style()->polish(ui->btnSumit);
 }
 
 void wgtSerialPort::updatePortList()

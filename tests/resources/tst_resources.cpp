@@ -214,7 +214,7 @@ void TstResources::styleSheetImagesExist()
         const QString path = it.next().captured(1);
         QVERIFY2(!QImage(path).isNull(), qPrintable(path));
     }
-    QCOMPARE(count, 6);
+    QCOMPARE(count, 9);
 }
 
 QTEST_MAIN(TstResources)

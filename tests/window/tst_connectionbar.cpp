@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include "CustomEventType.h"
+#include "appstyle.h"
 #include "barfixture.h"
 #include "boxanswer.h"
 #include "fakelanguage.h"
@@ -48,6 +49,7 @@ private:
 
 void TstConnectionBar::initTestCase()
 {
+    applyAppStyle();   // the look the program has
     WgtMsgBox_H::setSelfCloseInterval(2000);
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     QFile::remove(QStringLiteral("cfg/proto.db"));

@@ -9,6 +9,7 @@
 #include "CustomEventType.h"
 #include "LanguageInterface.h"
 #include "RecordDb.h"
+#include "appstyle.h"
 #include "barfixture.h"
 #include "boxanswer.h"
 #include "formmain.h"
@@ -68,6 +69,7 @@ private:
 
 void TstConnectionBarSim::initTestCase()
 {
+    applyAppStyle();   // the look the program has
     const QString appDir = QCoreApplication::applicationDirPath();
     QDir::setCurrent(appDir);
     QFile::remove(devProPath());

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "LanguageInterface.h"
+#include "appstyle.h"
 #include "formmain.h"
 #include "loginui.h"
 #include "textfit.h"
@@ -51,6 +52,7 @@ private:
 
 void TstShellTextFit::initTestCase()
 {
+    applyAppStyle();   // the look the program has
     m_main = new FormMain;
     QVERIFY2(m_main->m_language, "the word book plug-in did not load");
     m_main->show();

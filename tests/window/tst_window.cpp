@@ -12,6 +12,7 @@
 
 #include "Buzzer.h"
 #include "CustomEventType.h"
+#include "appstyle.h"
 #include "boxanswer.h"
 #include "fakecommunicate.h"
 #include "fakelanguage.h"
@@ -100,6 +101,7 @@ private:
 
 void TstWindow::initTestCase()
 {
+    applyAppStyle();   // the look the program has
     WgtMsgBox_H::setSelfCloseInterval(kSelfCloseMs);
     m_main = new FormMain;
     m_ownCommunicate = m_main->m_communicate;
