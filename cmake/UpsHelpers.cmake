@@ -59,7 +59,7 @@ function(ups_add_paneltest name)
         COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/cfg ${dir}/data ${CMAKE_BINARY_DIR}/tests/artifacts
         COMMAND ${CMAKE_COMMAND} -E copy_if_different
                 $<TARGET_FILE:wordbook> $<TARGET_FILE:loginmanage> $<TARGET_FILE:protocol> $<TARGET_FILE:database>
-                ${UPS_APP_DIR}/usrInfo.defaults.txt ${dir}
+                ${UPS_APP_DIR}/usrInfo.defaults.txt ${UPS_APP_DIR}/ChinesePinyin ${dir}
         COMMAND ${CMAKE_COMMAND} -E copy_if_different
                 ${UPS_APP_DIR}/cfg/proto.db ${UPS_APP_DIR}/cfg/language.json ${dir}/cfg
         VERBATIM)
