@@ -3,7 +3,7 @@
 
 #include "datecommoninfo.h"
 
-class TestDateCommonInfo : public QObject
+class TstDateCommonInfo : public QObject
 {
     Q_OBJECT
 
@@ -22,7 +22,7 @@ private slots:
     void yearName();
 };
 
-void TestDateCommonInfo::dayCellText_data()
+void TstDateCommonInfo::dayCellText_data()
 {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("text");
@@ -44,14 +44,14 @@ void TestDateCommonInfo::dayCellText_data()
     QTest::newRow("dragon raises head") << QDate(1987, 3, 1) << QStringLiteral("龙抬头");
 }
 
-void TestDateCommonInfo::dayCellText()
+void TstDateCommonInfo::dayCellText()
 {
     QFETCH(QDate, date);
     QFETCH(QString, text);
     QCOMPARE(DateCommonInfo::dayCellText(date.year(), date.month(), date.day()), text);
 }
 
-void TestDateCommonInfo::outsideTheTables_data()
+void TstDateCommonInfo::outsideTheTables_data()
 {
     QTest::addColumn<QDate>("date");
     QTest::newRow("1967") << QDate(1967, 6, 1);
@@ -61,7 +61,7 @@ void TestDateCommonInfo::outsideTheTables_data()
     QTest::newRow("2099 christmas eve") << QDate(2099, 12, 24);
 }
 
-void TestDateCommonInfo::outsideTheTables()
+void TstDateCommonInfo::outsideTheTables()
 {
     // Under the sanitizers an out-of-range table read would abort here.
     QFETCH(QDate, date);
@@ -73,7 +73,7 @@ void TestDateCommonInfo::outsideTheTables()
 
 // The two lunar tables agree: walking every day from one new year to the next gives day 1 of
 // month 1 exactly at the next table entry, and the walk never runs off its year.
-void TestDateCommonInfo::lunarYearsMatchNewYears()
+void TstDateCommonInfo::lunarYearsMatchNewYears()
 {
     for (int year = 1968; year < 2040; ++year) {
         const int start = DateCommonInfo::springFestival(year);
@@ -92,7 +92,7 @@ void TestDateCommonInfo::lunarYearsMatchNewYears()
     }
 }
 
-void TestDateCommonInfo::solarTermsInTheirHalves()
+void TstDateCommonInfo::solarTermsInTheirHalves()
 {
     for (int year = 1970; year <= 2038; ++year) {
         for (int month = 1; month <= 12; ++month) {
@@ -113,14 +113,14 @@ void TestDateCommonInfo::solarTermsInTheirHalves()
     }
 }
 
-void TestDateCommonInfo::lunarDateText()
+void TstDateCommonInfo::lunarDateText()
 {
     QCOMPARE(DateCommonInfo::lunarDateText(2024, 1, 1), QStringLiteral("冬月二十"));
     QCOMPARE(DateCommonInfo::lunarDateText(2024, 2, 10), QStringLiteral("正月"));
     QCOMPARE(DateCommonInfo::lunarDateText(2023, 3, 22), QStringLiteral("闰二月"));
 }
 
-void TestDateCommonInfo::daysInMonth_data()
+void TstDateCommonInfo::daysInMonth_data()
 {
     QTest::addColumn<int>("year");
     QTest::addColumn<int>("month");
@@ -133,7 +133,7 @@ void TestDateCommonInfo::daysInMonth_data()
     QTest::newRow("month 13") << 2024 << 13 << 30;
 }
 
-void TestDateCommonInfo::daysInMonth()
+void TstDateCommonInfo::daysInMonth()
 {
     QFETCH(int, year);
     QFETCH(int, month);
@@ -141,7 +141,7 @@ void TestDateCommonInfo::daysInMonth()
     QCOMPARE(DateCommonInfo::daysInMonth(year, month), days);
 }
 
-void TestDateCommonInfo::weekdayOfFirst()
+void TstDateCommonInfo::weekdayOfFirst()
 {
     // Against Qt's own calendar, which counts independently of the formula.
     for (int year = 1970; year <= 2099; ++year) {
@@ -150,7 +150,7 @@ void TestDateCommonInfo::weekdayOfFirst()
     }
 }
 
-void TestDateCommonInfo::yearName_data()
+void TstDateCommonInfo::yearName_data()
 {
     QTest::addColumn<int>("year");
     QTest::addColumn<QString>("name");
@@ -159,12 +159,12 @@ void TestDateCommonInfo::yearName_data()
     QTest::newRow("1924") << 1924 << QString();
 }
 
-void TestDateCommonInfo::yearName()
+void TstDateCommonInfo::yearName()
 {
     QFETCH(int, year);
     QFETCH(QString, name);
     QCOMPARE(DateCommonInfo::yearName(year), name);
 }
 
-QTEST_APPLESS_MAIN(TestDateCommonInfo)
+QTEST_APPLESS_MAIN(TstDateCommonInfo)
 #include "tst_datecommoninfo.moc"
