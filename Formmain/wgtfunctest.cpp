@@ -7,8 +7,8 @@
 #include "CustomEventType.h"
 #include "commandwrite.h"
 #include "formmain.h"
-#include "langword.h"
 #include "ui_wgtfuncbtn.h"
+#include "words.h"
 
 namespace {
 
@@ -53,10 +53,8 @@ void wgtFuncTest::initUi()
 
 void wgtFuncTest::retranslateUi()
 {
-    FormMain *context = FormMain::instance();
-    LanguageInterface *language = context ? context->m_language : nullptr;
     for (const Command &cmd : qAsConst(m_commands))
-        cmd.label->setText(LangWord::word(language, QString::fromLatin1(cmd.wordKey)));
+        cmd.label->setText(word(cmd.wordKey));
 }
 
 void wgtFuncTest::onBtnClicked()
