@@ -273,11 +273,22 @@ void TstGridWidgetSim::screenshotAndTextFit()
 
 void TstGridWidgetSim::textFitOnEveryPageAndTheKeypad()
 {
-    for (int first = 0; first < m_group.paras.size(); first += 12) {
-        GridPage page(m_group.paras.mid(first, 12), m_group.f9);
-        page.show();
-        QVERIFY(readsBack(page, m_group.paras.at(first).varID, simValue(m_group.paras.at(first).varID)));
-        QCOMPARE(clippedTextsInLanguages(&page, m_main->m_language), QStringList());
+    // Every page with its switches off, then on: each state paints its own word.
+    for (int state : {0, 1}) {
+        for (const ParaStruct &p : qAsConst(m_group.paras)) {
+            if (p.editType == 6)
+                QVERIFY(m_sim.command(QStringLiteral("set %1 %2").arg(p.varID).arg(p.items.at(state))).startsWith("ok"));
+        }
+        for (int first = 0; first < m_group.paras.size(); first += 12) {
+            GridPage page(m_group.paras.mid(first, 12), m_group.f9);
+            page.show();
+            for (const ParaStruct &p : page.page()) {
+                if (p.editType == 6)
+                    QVERIFY(readsBack(page, p.varID, QString::number(p.items.at(state))));
+            }
+            QVERIFY(readsBack(page, page.page().first().varID, simValue(page.page().first().varID)));
+            QCOMPARE(clippedTextsInLanguages(&page, m_main->m_language), QStringList());
+        }
     }
     P_KeyBoard *pad = P_KeyBoard::instance();
     pad->setPlaceholderText(QStringLiteral("-1000-1000"));
