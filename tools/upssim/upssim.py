@@ -271,12 +271,16 @@ class Simulator:
     def _command(self, text):
         return run_command(self, text.strip())
 
-    def run(self):
-        wake_r, wake_w = os.pipe()
+    def catch_signals(self):
+        """Before the simulator says it is ready: a SIGTERM right after that must still stop it cleanly."""
+        self._wake_r, wake_w = os.pipe()
         os.set_blocking(wake_w, False)
         signal.set_wakeup_fd(wake_w)
         for sig in (signal.SIGTERM, signal.SIGINT):
             signal.signal(sig, self._on_signal)
+
+    def run(self):
+        wake_r = self._wake_r
         stdin_open = self.args.stdin
         stdin_buf = b""
         while not self.stopping:
@@ -381,6 +385,7 @@ def main(argv=None):
         print("upssim: %s" % err, file=sys.stderr)
         sim.close()
         return 1
+    sim.catch_signals()
     print("upssim ready pid=%d link=%s tty=%s framing=%s addr=%d baud=%d model=%d" % (
         os.getpid(), sim.line.link_path or "-", sim.line.slave_name, sim.framing, args.addr,
         args.baud, args.model), flush=True)
