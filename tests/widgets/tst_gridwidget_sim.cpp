@@ -9,6 +9,7 @@
 #include "LanguageInterface.h"
 #include "ProtocolInterface.h"
 #include "RecordDb.h"
+#include "appstyle.h"
 #include "barfixture.h"
 #include "boxanswer.h"
 #include "comboboxext.h"
@@ -106,6 +107,8 @@ void TstGridWidgetSim::initTestCase()
     qputenv("UPS_COM_DIR", linkDir.toLocal8Bit());
     QVERIFY(m_sim.start(2, 1, linkDir));
     QVERIFY(openRecordDb());
+    // Screenshot and text fit with the program's own style sheet and font.
+    applyAppStyle();
     m_main = new FormMain;
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
