@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -22,6 +23,14 @@ namespace {
 // The account whose code unlocks the reset of the user file.
 const QString kServiceAccount = QStringLiteral("feserve");
 
+
+// The login plug-in writes the user file from the defaults when it is missing; a file still
+// missing (or unreadable) after a check means the accounts have nowhere to live.
+bool userFileUsable()
+{
+    const QFileInfo file(DataFolders::userFile());
+    return file.isFile() && file.isReadable();
+}
 
 LoginManageInterface *loginManage()
 {
@@ -131,6 +140,12 @@ void LoginUI::submitLogin()
         return;
     UserInfo record;
     const bool ok = login->checkUser(user, password, record);
+    // Every login fails while the user file cannot be written: say that, not "Login failed".
+    if (!ok && !userFileUsable()) {
+        qWarning() << "no usable user file:" << DataFolders::userFile();
+        ui->label_info->setText(word("strUserFileFail"));
+        return;
+    }
     loginHandle(ok, record);
 }
 

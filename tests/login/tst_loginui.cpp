@@ -145,6 +145,7 @@ private slots:
     void wrongResetCodeKeepsFile();
     void resetRestoresDeliveredAccounts();
     void failedRewriteIsReported();
+    void userFileThatCannotBeWrittenIsNamed();
 
 private:
     QLineEdit *edit(LoginUI &d, const char *name) { return child<QLineEdit>(&d, name); }
@@ -453,6 +454,31 @@ void TstLoginUI::failedRewriteIsReported()
     QCOMPARE(notice, QStringLiteral("en:strResetFail!"));
     QVERIFY(openAfterFailure);
     QCOMPARE(fileText(DataFolders::userFile()), before);
+}
+
+void TstLoginUI::userFileThatCannotBeWrittenIsNamed()
+{
+    // A plain file where the user file's folder belongs: no user, root included, can create it.
+    useRealPlugin();
+    const QString folder = QFileInfo(DataFolders::userFile()).absolutePath();
+    QVERIFY(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    LoginUI dialog(m_main);
+    edit(dialog, "lEdit_user")->setText("SE");
+    edit(dialog, "lEdit_passwd")->setText(kServicePassword);
+    click(dialog, "btn_submit");
+    const QString shown = info(dialog);
+
+    QVERIFY(QFile::remove(folder));
+    QCOMPARE(shown, QStringLiteral("en:strUserFileFail"));
+
+    // With its folder back the plug-in writes the file again, and the same login succeeds.
+    edit(dialog, "lEdit_passwd")->setText(kServicePassword);
+    click(dialog, "btn_submit");
+    QCOMPARE(info(dialog), QStringLiteral("en:strLoginSuccess"));
 }
 
 QTEST_MAIN(TstLoginUI)

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -9,6 +10,7 @@
 #include "wgtfunctest.h"
 #include "wgtleftmenubar.h"
 #include "wgttestcmmd.h"
+#include "words.h"
 
 namespace {
 
@@ -119,6 +121,13 @@ void TstShellTextFit::loginDialog()
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         clipped += inLanguage(language, clippedTexts(&dialog));
+        // Each answer the dialog can give in its message line.
+        auto *info = dialog.findChild<QLabel *>(QStringLiteral("label_info"));
+        QVERIFY(info);
+        for (const char *key : {"strLoginSuccess", "strLoginFail", "strUserFileFail", "strErr_pwd"}) {
+            info->setText(word(key));
+            clipped += inLanguage(language, clippedTexts(&dialog));
+        }
         dialog.setForgetPwdMode();
         clipped += inLanguage(language, clippedTexts(&dialog));
         QVERIFY(m_main->grab().save(QStringLiteral(UPS_ARTIFACT_DIR "/login_code_%1.png").arg(language)));
