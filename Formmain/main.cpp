@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QLoggingCategory>
 #include <QSharedMemory>
+
+#include <cstdio>
 
 #include "RecordDb.h"
 #include "appstyle.h"
@@ -26,11 +29,20 @@ bool claimSingleInstance(QSharedMemory &guard)
 
 int main(int argc, char *argv[])
 {
+#ifdef QT_NO_DEBUG
+    // A release build keeps its debug lines to itself; QT_LOGGING_RULES, read after these
+    // rules, can still turn them on.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+#endif
     QApplication app(argc, argv);
 
     QSharedMemory guard(QStringLiteral("UPS.exe"));
-    if (!claimSingleInstance(guard))
+    if (!claimSingleInstance(guard)) {
+        // No window and exit code 0, as for a tap on the icon while the panel is up; the line
+        // tells someone at a terminal why nothing opened.
+        std::fputs("UPS: another panel is already running\n", stderr);
         return 0;
+    }
 
     // The data core opens cfg/ and data/ relative to the working directory, the shell under the
     // program folder: make them the same folder.
