@@ -46,6 +46,10 @@ private slots:
     void checksums();
     void hexHelpers_data();
     void hexHelpers();
+    void hexDigits_data();
+    void hexDigits();
+    void lrc_data();
+    void lrc();
     void frameKit();
 };
 
@@ -213,8 +217,50 @@ void TstModbusFrame::hexHelpers()
     QFETCH(char, low);
     QFETCH(int, byte);
     QCOMPARE(int(hexPairToByte(high, low)), byte);
-    QCOMPARE(hexDigit(byte >> 4), "0123456789ABCDEF"[byte >> 4]);
-    QCOMPARE(hexDigit(0x1A), 'A'); // only the low four bits count
+}
+
+void TstModbusFrame::hexDigits_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<char>("digit");
+
+    QTest::newRow("0") << 0 << '0';
+    QTest::newRow("9") << 9 << '9';
+    QTest::newRow("10") << 10 << 'A';
+    QTest::newRow("15") << 15 << 'F';
+    QTest::newRow("only the low four bits count") << 0x1A << 'A';
+    QTest::newRow("0xF0 gives 0") << 0xF0 << '0';
+}
+
+void TstModbusFrame::hexDigits()
+{
+    QFETCH(int, value);
+    QFETCH(char, digit);
+    QCOMPARE(hexDigit(value), digit);
+}
+
+// Expected values: the two's complement of the byte sum, as the Modbus serial line guide defines it.
+void TstModbusFrame::lrc_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("lrc");
+
+    QTest::newRow("no bytes") << QByteArray() << 0x00;
+    QTest::newRow("read holding register") << hex("010300000001") << 0xFB;
+    QTest::newRow("read 10 registers of slave 17") << hex("11030000000a") << 0xE2;
+    QTest::newRow("sum past 255") << hex("f0a1037f") << 0xED;
+    QTest::newRow("0x80 alone") << hex("80") << 0x80;
+    QTest::newRow("0xFF alone") << hex("ff") << 0x01;
+}
+
+void TstModbusFrame::lrc()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, lrc);
+    QCOMPARE(int(lrcMake(bytes)), lrc);
+    QCOMPARE(int(lrcMakeSigned(bytes)), lrc);
+    QVERIFY(lrcCheck(bytes, quint8(lrc)));
+    QVERIFY(!lrcCheck(bytes, quint8(lrc + 1)));
 }
 
 void TstModbusFrame::frameKit()
@@ -222,7 +268,6 @@ void TstModbusFrame::frameKit()
     QCOMPARE(modbusFuncClass(2), 1);
     QCOMPARE(modbusFuncClass(4), 2);
     QCOMPARE(modbusFuncClass(6), 0);
-    QCOMPARE(lrcMakeSigned(hex("f0a1037f")), lrcMake(hex("f0a1037f")));
     QCOMPARE(hexTextToInt("1aF"), quint32(0x1AF));
     QCOMPARE(hexTextToInt("1x"), quint32(0x10));
     QCOMPARE(hexCharValue('c'), 12);

@@ -1,8 +1,23 @@
 #include <QtTest>
 
+#include <chrono>
+
 #include <QFile>
 
 #include "Utilities.h"
+
+namespace {
+
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+int firstAfterSeed(qint64 seed)
+{
+    qsrand(uint(seed));
+    return qrand();
+}
+QT_WARNING_POP
+
+} // namespace
 
 class TstUtilities : public QObject
 {
@@ -132,12 +147,34 @@ void TstUtilities::screenSize()
     }
 }
 
+// The generator is seeded from the clock: the number drawn is Qt's first after a seed taken
+// between the instants before and after the call (the microseconds of the second for the
+// number, the seconds of the day for the six-digit code).
 void TstUtilities::randomNumbers()
 {
+    auto drawnFromSeedIn = [](int value, qint64 first, qint64 last, qint64 period, int (*draw)(int)) {
+        for (qint64 seed = first;; seed = (seed + 1) % period) {
+            if (draw(firstAfterSeed(seed)) == value)
+                return true;
+            if (seed == last)
+                return false;
+        }
+    };
+    auto micros = [] {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::system_clock::now().time_since_epoch()).count() % 1000000;
+    };
+    auto seconds = [] { return qint64(QTime(0, 0).secsTo(QTime::currentTime())); };
     for (int i = 0; i < 20; ++i) {
+        const qint64 before = micros();
+        const int number = getRandNum();
+        const qint64 after = micros();
+        QVERIFY(drawnFromSeedIn(number, before, after, 1000000, [](int n) { return n; }));
+
+        const qint64 secondBefore = seconds();
         const int code = getRandCode();
-        QVERIFY(code >= 100000 && code <= 999998);
-        QVERIFY(getRandNum() >= 0);
+        const qint64 secondAfter = seconds();
+        QVERIFY(drawnFromSeedIn(code, secondBefore, secondAfter, 86400, [](int n) { return n % 899999 + 100000; }));
     }
 }
 

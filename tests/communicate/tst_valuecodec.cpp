@@ -66,6 +66,16 @@ void TstValueCodec::decodeNumber_data()
     QTest::newRow("code 5 msb first") << 5u << QByteArray::fromHex("00000102") << 0 << 31 << 1.0f << noMap << 0u << 258.0 << 258.0;
     QTest::newRow("code 5 negative") << 5u << QByteArray::fromHex("FFFFFFFE") << 0 << 31 << 1.0f << noMap << 0u << -2.0 << -2.0;
     QTest::newRow("code 6 lsb first") << 6u << QByteArray::fromHex("02010000") << 0 << 31 << 1.0f << noMap << 0u << 258.0 << 258.0;
+    // Negative values of every signed code, bytes from Python's struct.pack (">h", "<h", ">i", "<i").
+    QTest::newRow("code 1 -12345") << 1u << QByteArray::fromHex("CFC7") << 0 << 15 << 1.0f << noMap << 0u << -12345.0 << -12345.0;
+    QTest::newRow("code 1 minimum") << 1u << QByteArray::fromHex("8000") << 0 << 15 << 1.0f << noMap << 0u << -32768.0 << -32768.0;
+    QTest::newRow("code 2 -12345") << 2u << QByteArray::fromHex("C7CF") << 0 << 15 << 1.0f << noMap << 0u << -12345.0 << -12345.0;
+    QTest::newRow("code 2 minimum") << 2u << QByteArray::fromHex("0080") << 0 << 15 << 1.0f << noMap << 0u << -32768.0 << -32768.0;
+    QTest::newRow("code 5 -123456789") << 5u << QByteArray::fromHex("F8A432EB") << 0 << 31 << 1.0f << noMap << 0u << -123456789.0 << -123456789.0;
+    QTest::newRow("code 5 minimum") << 5u << QByteArray::fromHex("80000000") << 0 << 31 << 1.0f << noMap << 0u << -2147483648.0 << -2147483648.0;
+    QTest::newRow("code 6 negative") << 6u << QByteArray::fromHex("FEFFFFFF") << 0 << 31 << 1.0f << noMap << 0u << -2.0 << -2.0;
+    QTest::newRow("code 6 -123456789") << 6u << QByteArray::fromHex("EB32A4F8") << 0 << 31 << 1.0f << noMap << 0u << -123456789.0 << -123456789.0;
+    QTest::newRow("code 6 minimum") << 6u << QByteArray::fromHex("00000080") << 0 << 31 << 1.0f << noMap << 0u << -2147483648.0 << -2147483648.0;
     QTest::newRow("code 7 unsigned") << 7u << QByteArray::fromHex("FFFFFFFE") << 0 << 31 << 1.0f << noMap << 0u << 4294967294.0 << 4294967294.0;
     QTest::newRow("code 8 unsigned lsb first") << 8u << QByteArray::fromHex("FEFFFFFF") << 0 << 31 << 1.0f << noMap << 0u << 4294967294.0 << 4294967294.0;
     QTest::newRow("code 8 high word field") << 8u << QByteArray::fromHex("00000200") << 16 << 31 << 1.0f << noMap << 0u << 2.0 << 131072.0;
@@ -190,6 +200,8 @@ void TstValueCodec::encode_data()
     QTest::newRow("code 5 msb first") << 5u << 1.0f << 258.0 << true << QByteArray::fromHex("00000102");
     QTest::newRow("code 5 negative") << 5u << 1.0f << -2.0 << true << QByteArray::fromHex("FFFFFFFE");
     QTest::newRow("code 6 lsb first") << 6u << 1.0f << 258.0 << true << QByteArray::fromHex("02010000");
+    QTest::newRow("code 6 negative") << 6u << 1.0f << -123456789.0 << true << QByteArray::fromHex("EB32A4F8");
+    QTest::newRow("code 5 minimum") << 5u << 1.0f << -2147483648.0 << true << QByteArray::fromHex("80000000");
     QTest::newRow("code 7 full range") << 7u << 1.0f << 4294967295.0 << true << QByteArray::fromHex("FFFFFFFF");
     QTest::newRow("code 8 lsb first") << 8u << 1.0f << 305419896.0 << true << QByteArray::fromHex("78563412");
     QTest::newRow("code 7 low 32 bits of 64") << 7u << 1.0f << 1099511627781.0 << true << QByteArray::fromHex("00000005");
