@@ -122,6 +122,10 @@ private slots:
     void failedSaveKeepsAccounts();
     void resetCopyIsSecured();
     void emptySecretAndForeignEntries();
+    void storedSecrets_data();
+    void storedSecrets();
+    void constantTimeEqual_data();
+    void constantTimeEqual();
     void unreadableFileLosesNothing();
     void noDefaultsNoAccounts();
 
@@ -350,6 +354,81 @@ void TstLoginManage::emptySecretAndForeignEntries()
     QCOMPARE(entries.at(0).toInt(), 7);
     QCOMPARE(entries.at(5).toObject().value("nick").toString(), QStringLiteral("no name"));
     QVERIFY(bareDigests().isEmpty());
+}
+
+// One account in the file, its secret as a row gives it; the password is "pw".
+void TstLoginManage::storedSecrets_data()
+{
+    QTest::addColumn<int>("rounds");
+    QTest::addColumn<QByteArray>("hash");
+    QTest::addColumn<bool>("accepted");
+
+    const QByteArray digest = md5("pw").toUtf8();
+    const QByteArray salt = QByteArray::fromHex("a1b2c3d4e5f60718293a4b5c6d7e8f90");
+    auto hashOf = [&](int rounds) { return pythonPbkdf2(digest, salt, rounds, 32); };
+    auto changed = [](QByteArray hash, int at) {
+        hash[at] = char(hash.at(at) ^ 0x01);
+        return hash;
+    };
+    const QByteArray good = hashOf(PasswordHash::kRounds);
+    QTest::newRow("rounds of new secrets") << PasswordHash::kRounds << good << true;
+    QTest::newRow("the stored round count is used") << 3 << hashOf(3) << true;
+    QTest::newRow("last byte differs") << PasswordHash::kRounds << changed(good, 31) << false;
+    QTest::newRow("first byte differs") << PasswordHash::kRounds << changed(good, 0) << false;
+    QTest::newRow("ninth byte differs") << PasswordHash::kRounds << changed(good, 8) << false;
+    QTest::newRow("hash one byte short") << PasswordHash::kRounds << good.left(31) << false;
+    // A true hash, but a round count past the cap is refused before any work is done...
+    QTest::newRow("one round past the cap") << PasswordHash::kMaxRounds + 1 << hashOf(PasswordHash::kMaxRounds + 1) << false;
+    // ...so an edited file cannot stall every login.
+    QTest::newRow("largest round count") << std::numeric_limits<int>::max() << good << false;
+    QTest::newRow("no rounds") << 0 << good << false;
+    QTest::newRow("negative rounds") << -16000 << good << false;
+}
+
+void TstLoginManage::storedSecrets()
+{
+    QFETCH(int, rounds);
+    QFETCH(QByteArray, hash);
+    QFETCH(bool, accepted);
+    QVERIFY(!hash.isEmpty());
+    writeUserFile(QJsonDocument(QJsonArray{QJsonObject{
+        {"usr", "acc"}, {"pwd", ""}, {"salt", "a1b2c3d4e5f60718293a4b5c6d7e8f90"},
+        {"hash", QString::fromLatin1(hash.toHex())}, {"rounds", rounds}, {"auth", 2}}}).toJson());
+    QCOMPARE(m_login->getAllUser(), QStringList{"acc"});
+    QCOMPARE(check("acc", "pw"), accepted);
+    QVERIFY(!check("acc", "pw2"));
+}
+
+void TstLoginManage::constantTimeEqual_data()
+{
+    QTest::addColumn<QByteArray>("a");
+    QTest::addColumn<QByteArray>("b");
+    QTest::addColumn<bool>("equal");
+
+    const QByteArray digest = QByteArray::fromHex("00112233445566778899aabbccddeeff0123456789abcdeffedcba9876543210");
+    auto changed = [&](int at, char bit) {
+        QByteArray other = digest;
+        other[at] = char(other.at(at) ^ bit);
+        return other;
+    };
+    QTest::newRow("same digest") << digest << QByteArray(digest) << true;
+    QTest::newRow("last byte differs") << digest << changed(31, 0x01) << false;
+    QTest::newRow("last byte's top bit differs") << digest << changed(31, char(0x80)) << false;
+    QTest::newRow("ninth byte differs") << digest << changed(8, 0x10) << false;
+    QTest::newRow("first byte differs") << digest << changed(0, 0x01) << false;
+    QTest::newRow("prefix") << digest << digest.left(31) << false;
+    QTest::newRow("longer") << digest << digest + '\0' << false;
+    QTest::newRow("both empty") << QByteArray() << QByteArray() << true;
+    QTest::newRow("one empty") << digest << QByteArray() << false;
+}
+
+void TstLoginManage::constantTimeEqual()
+{
+    QFETCH(QByteArray, a);
+    QFETCH(QByteArray, b);
+    QFETCH(bool, equal);
+    QCOMPARE(PasswordHash::constantTimeEqual(a, b), equal);
+    QCOMPARE(PasswordHash::constantTimeEqual(b, a), equal);
 }
 
 void TstLoginManage::unreadableFileLosesNothing()
