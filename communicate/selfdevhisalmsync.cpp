@@ -211,6 +211,12 @@ void SelfDevHisAlmSync::checkCounters(qint64 nowMs)
             tmp.closeDb();
         }
     }
+    // Entries kept after a failed append are tried again at every check, not only once the
+    // device logs something new.
+    if (m_step == eStepCheck && !m_hisIdList.isEmpty()) {
+        m_step = eStepSync;
+        m_waitCnt = 0;
+    }
     m_lastTime = nowMs;
 }
 

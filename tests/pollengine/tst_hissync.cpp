@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include <time.h>
+
 using namespace Fixture;
 
 namespace {
@@ -36,7 +38,7 @@ quint8 toBcd(int value)
 qint64 expectedDate(const QByteArray &d)
 {
     auto dec = [&d](int i) { return (quint8(d.at(i)) >> 4) * 10 + (quint8(d.at(i)) & 0xF); };
-    const QDateTime t(QDate(2000 + dec(5), dec(4), dec(3)), QTime(dec(2) - 80, dec(1), dec(0)), Qt::UTC);
+    const QDateTime t(QDate(2000 + dec(5), dec(4), dec(3)), QTime(dec(2) - 80, dec(1), dec(0)), Qt::LocalTime);
     return t.toSecsSinceEpoch();
 }
 
@@ -188,6 +190,7 @@ private slots:
     void bcdDates();
     void noDuplicatesAfterReconnect();
     void appendFailsOnce();
+    void wrapWhileEntriesWait();
 
 private:
     void newCopier();
@@ -208,6 +211,10 @@ private:
 
 void TstHisSync::initTestCase()
 {
+    // Central European time with its summer time: device clocks tell local time, and local
+    // time must differ from UTC (by one or two hours) for the dates to show which one is read.
+    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    tzset();
     QLoggingCategory::setFilterRules("main.hisSync.debug=false\nmain.sqlite.debug=false");
     QList<ProtoRow> rows = engineRows("modbus");
     rows << para(1000, 0, "100"); // the history copy is on
@@ -394,9 +401,12 @@ void TstHisSync::bcdDates_data()
     auto utc = [](int y, int mo, int d, int h, int mi, int s) {
         return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC).toSecsSinceEpoch();
     };
-    QTest::newRow("2024-06-15 13:30:45") << QByteArray::fromHex("453093150624") << utc(2024, 6, 15, 13, 30, 45);
-    QTest::newRow("hour byte 0x80 is midnight") << QByteArray::fromHex("000080010100") << utc(2000, 1, 1, 0, 0, 0);
-    QTest::newRow("2099-12-31 23:59:59") << QByteArray::fromHex("5959a3311299") << utc(2099, 12, 31, 23, 59, 59);
+    // Expected: the same wall time in UTC, less the zone's offset of that day.
+    QTest::newRow("2024-06-15 13:30:45, summer time") << QByteArray::fromHex("453093150624") << utc(2024, 6, 15, 11, 30, 45);
+    QTest::newRow("hour byte 0x80 is midnight") << QByteArray::fromHex("000080010100") << utc(1999, 12, 31, 23, 0, 0);
+    QTest::newRow("2099-12-31 23:59:59") << QByteArray::fromHex("5959a3311299") << utc(2099, 12, 31, 22, 59, 59);
+    QTest::newRow("last summer time hour") << QByteArray::fromHex("003081271024") << utc(2024, 10, 26, 23, 30, 0);
+    QTest::newRow("first winter time hour") << QByteArray::fromHex("003083271024") << utc(2024, 10, 27, 2, 30, 0);
     QTest::newRow("hour without its top bit") << QByteArray::fromHex("000013150624") << qint64(0);
     QTest::newRow("hour 24") << QByteArray::fromHex("0000a4150624") << qint64(0);
     QTest::newRow("month 13") << QByteArray::fromHex("000093151324") << qint64(0);
@@ -459,6 +469,43 @@ void TstHisSync::appendFailsOnce()
     run(300);
     QCOMPARE(m_ups.asked, (QList<quint16>{1, 2}));
     verifyCopy(m_ups.history);
+}
+
+// Entries staged but not yet appended (the copy refuses them) stay in step when the device
+// logs more and its position passes the end of the ring meanwhile: they are renumbered, not
+// fetched again, and the copy ends up with every event once.
+void TstHisSync::wrapWhileEntriesWait()
+{
+    m_ups.ring = 200;
+    m_ups.add(198);
+    newCopier();
+    run(1400);
+    verifyCopy(m_ups.history);
+
+    execOn("data/hislog.db", "create trigger refuse before insert on dev1 begin select raise(abort, 'refused'); end");
+    g_appendFailures = 0;
+    g_previousHandler = qInstallMessageHandler(watchMessages);
+    m_ups.add(1);
+    for (int i = 0; i < 300 && g_appendFailures == 0; ++i)
+        tick();
+    QVERIFY(g_appendFailures > 0);
+    QCOMPARE(stagedRows(), 1);
+
+    m_ups.add(3); // positions 200, 1, 2: the ring's end is passed
+    QCOMPARE(m_ups.pos, quint16(2));
+    QCOMPARE(m_ups.count(), quint16(200));
+    m_ups.asked.clear();
+    run(300);
+    // The three new ones, then the newest copied entry, now id 5; the staged one (id 4) is not asked again.
+    QCOMPARE(m_ups.asked, (QList<quint16>{1, 2, 3, 5}));
+    QCOMPARE(stagedRows(), 4);
+
+    execOn("data/hislog.db", "drop trigger refuse");
+    run(300);
+    qInstallMessageHandler(g_previousHandler);
+    verifyCopy(m_ups.history);
+    QCOMPARE(m_ups.history.size(), 202);
+    QCOMPARE(stagedRows(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstHisSync)
