@@ -205,7 +205,8 @@ void TstDevDataSave::startTwice()
     DevDataSave recorder;
     recorder.start();
     recorder.start();
-    QTest::qWait(1500);
+    // Two connections would serve one timeout twice: the count would step from 0 to 2.
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.tickCount() > 0, 5000);
     QCOMPARE(recorder.tickCount(), quint16(1));
 }
 

@@ -67,7 +67,7 @@ void TstDeviceFaults::hostileRepliesChangeNoValue()
     readRows(QStringLiteral("1000-19999"), 0);
     QTRY_COMPARE_WITH_TIMEOUT(imageValue(kVolts), m_sim->get(kVolts).toDouble(), 3000);
     const double before = imageValue(kVolts);
-    QTest::qWait(1000);
+    QTRY_VERIFY_WITH_TIMEOUT(receivedParameters().size() > 40, 20000);
     const QList<Polled> received = receivedParameters();
 
     QVERIFY(m_sim->command(QStringLiteral("fault ") + fault).startsWith(QLatin1String("ok")));

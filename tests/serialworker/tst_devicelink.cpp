@@ -74,9 +74,8 @@ void TstDeviceLink::valuesMatchTheSimulator()
 
     // A page reads everything the device has: all of it is polled until delivered.
     readRows(QStringLiteral("1000-29999"), 0);
-    QTest::qWait(4000);
+    QTRY_VERIFY_WITH_TIMEOUT(receivedParameters().size() > 40, 20000);
     const QList<Polled> received = receivedParameters();
-    QVERIFY2(received.size() > 40, qPrintable(QString::number(received.size())));
     const QStringList wrong = mismatches(*m_sim, received);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String("; "))));
 }

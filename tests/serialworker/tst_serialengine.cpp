@@ -65,6 +65,8 @@ private slots:
 private:
     // Connects with the fake device answering and waits for the first answered poll.
     void connectDevice();
+    // Lets the engine work on: absence is judged over polls it made, not over wall time.
+    void waitForStatusPolls(int polls);
 
     FakeDevice *m_dev = nullptr;
 };
@@ -104,16 +106,21 @@ void TstSerialEngine::connectDevice()
     QTRY_COMPARE(onlineCount(), quint16(30));
 }
 
+void TstSerialEngine::waitForStatusPolls(int polls)
+{
+    const qint64 since = m_dev->now();
+    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll(), since) >= polls, 10000);
+}
+
 void TstSerialEngine::writesFirstThenPollsByPeriodAndReads()
 {
     m_dev->setRegister(10, 1234);
     connectDevice();
     const qint64 begin = m_dev->now();
-    QTest::qWait(1500);
 
     // Status points always, a slow block when the rotation forces it and its period ran out,
     // measured values only while something reads them.
-    QVERIFY2(m_dev->count(statusPoll(), begin) >= 5, qPrintable(QString::number(m_dev->count(statusPoll(), begin))));
+    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll(), begin) >= 5, 6000);
     // Its countdown runs only in ticks that pick: the period plus the time of other requests.
     QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(slowPoll()) >= 2, 4000);
     const QList<qint64> slow = m_dev->times(slowPoll());
@@ -137,8 +144,8 @@ void TstSerialEngine::writesFirstThenPollsByPeriodAndReads()
     QTRY_COMPARE(value(iMarked), 1234.0);
     QCOMPARE(m_dev->reg(30), quint16(55));
 
-    // Delivered, the value is no longer read: no more polls of it.
-    QTest::qWait(500);
+    // Delivered, the value is no longer read: no more polls of it while the engine goes on.
+    waitForStatusPolls(3);
     QCOMPARE(m_dev->count(markedPoll()), 1);
     QCOMPARE(m_dev->count(settingWrite(55)), 1);
     QCOMPARE(m_dev->count(neverPoll()), 0);
@@ -219,7 +226,7 @@ void TstSerialEngine::lateReplyChangesNoValue()
 
     // Once given up, its late reply never lands; a fresh poll brings the current value.
     QTRY_COMPARE_WITH_TIMEOUT(value(iMarked), 901.0, 6000);
-    QTest::qWait(300);
+    waitForStatusPolls(2);
     sampler.stop();
     QVERIFY(!seen.contains(900.0));
     QCOMPARE(value(iSlow), 7.0);
