@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QHash>
 #include <QLabel>
+#include <QMutexLocker>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTimer>
@@ -36,6 +37,14 @@ protected:
         return false;
     }
 };
+
+// The UPS's link counter: 30 while it answers.
+quint16 deviceOnlineCount()
+{
+    QMutexLocker locker(g_dataBase.mutex());
+    const DevDataStruct *table = g_dataBase.devData(1);
+    return table ? table->onlineCount : 0;
+}
 
 } // namespace
 
@@ -279,7 +288,11 @@ void TstConnectionBarSim::screenshotConnected()
 {
     QCOMPARE(press(), QStringList());
     QVERIFY(bar()->isConnected());
-    QTest::qWait(2500);   // a few polls, so the pages show the device's values
+    // Shown as connected, and the device answers.
+    QCOMPARE(button()->text(), word("strClose2"));
+    QVERIFY(button()->property("connected").toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(deviceOnlineCount(), quint16(30), 5000);
+    QTest::qWait(2500);   // a few page polls, so the pages show the device's values
     const QPixmap shot = m_main->grab();
     QCOMPARE(shot.size(), QSize(1200, 800));
     QDir().mkpath(QStringLiteral(UPS_ARTIFACT_DIR));
