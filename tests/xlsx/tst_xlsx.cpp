@@ -338,6 +338,7 @@ private slots:
     void refusesBadFiles();
     void capsCellCount();
     void capsSheetCount();
+    void capsSharedStrings();
     void numbersReadBack();
 };
 
@@ -951,6 +952,23 @@ void TstXlsx::capsSheetCount()
     const Document doc(name);
     QCOMPARE(doc.workbook()->sheetCount(), 1024);
     QCOMPARE(doc.workbook()->sheet(1023)->sheetName(), QStringLiteral("S1023"));
+    QVERIFY(doc.isCapped());
+}
+
+// A cell whose text lies past the cut of the shared string table stays blank, and the
+// document says it was cut.
+void TstXlsx::capsSharedStrings()
+{
+    const QByteArray items = QByteArray("<si><t>s</t></si>").repeated(1000000) + "<si><t>lost</t></si>";
+    const QString name = QDir::current().filePath(QStringLiteral("strings.xlsx"));
+    QVERIFY(writeFile(name, zipBytes(withSharedStrings(
+        package("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>999999</v></c><c r=\"B1\" t=\"s\"><v>1000000</v></c></row>"), items))));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("shared string table cut")));
+    const Document doc(name);
+    Worksheet *sheet = worksheet(doc, 0);
+    QVERIFY(sheet);
+    QCOMPARE(sheet->cellCount(), 1);
+    QCOMPARE(sheet->cellAt(1, 1)->value(), QVariant(QStringLiteral("s")));
     QVERIFY(doc.isCapped());
 }
 
