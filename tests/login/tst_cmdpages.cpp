@@ -308,8 +308,8 @@ void TstCmdPages::muteIndication()
     const QString formStyle = alarm->styleSheet();
     page.show();
 
-    QCOMPARE(m_comm.readsOf("20032").size(), 1);
-    const RequestRecord r = m_comm.readsOf("20032").first();
+    QCOMPARE(m_comm.readsOf("20032"), 1);
+    const RequestRecord r = m_comm.lastRead("20032");
     QCOMPARE(r.type, 1);
     QCOMPARE(r.devType, 0);
     QCOMPARE(r.devId, 0);
@@ -383,7 +383,7 @@ void TstCmdPages::pollTimerConnectedOnceWhileShown()
     timer->start(10);
     QTRY_VERIFY(ticks.count() >= 5);
     timer->stop();
-    QCOMPARE(m_comm.readsOf("20032").size(), ticks.count());
+    QCOMPARE(m_comm.readsOf("20032"), ticks.count());
 
     page.hide();
     ticks.clear();
@@ -391,7 +391,7 @@ void TstCmdPages::pollTimerConnectedOnceWhileShown()
     timer->start(10);
     QTRY_VERIFY(ticks.count() >= 3);
     timer->stop();
-    QVERIFY(m_comm.readsOf("20032").isEmpty());
+    QCOMPARE(m_comm.readsOf("20032"), 0);
 }
 
 void TstCmdPages::languageRelabels()

@@ -7,7 +7,7 @@
 #include "CustomEventType.h"
 #include "datatable.h"
 #include "dial.h"
-#include "fakeimage.h"
+#include "fakecommunicate.h"
 #include "fakelanguage.h"
 #include "fakeparagroups.h"
 #include "formmain.h"
@@ -83,7 +83,7 @@ private:
 
     FormMain *m_main = nullptr;
     FakeLanguage m_language;
-    FakeImage m_image;
+    FakeCommunicate m_image;
     FakeParaGroups m_protocol;
     CommunicateInterface *m_realCore = nullptr;
 };
@@ -107,10 +107,8 @@ void TstDetailViews::cleanupTestCase()
 
 void TstDetailViews::init()
 {
-    m_image.values.clear();
-    m_image.reads.clear();
-    m_image.frameShift = 0;
-    m_image.dropRows = 0;
+    m_image = FakeCommunicate();
+    m_image.byId = true;
     m_protocol.clear();
     m_language.prefix = QStringLiteral("en:");
 }
@@ -227,10 +225,10 @@ void TstDetailViews::inOutIgnoresShortOrStaleReplies()
     tick();
     QCOMPARE(view.cellText(0, 0), QString("6.8 V"));
     m_image.dropRows = 0;
-    m_image.frameShift = 1;
+    m_image.replyFrameOffset = 1;
     tick();
     QCOMPARE(view.cellText(0, 0), QString("6.8 V"));
-    m_image.frameShift = 0;
+    m_image.replyFrameOffset = 0;
     m_image.values.remove(10131);   // an id the model lacks keeps the whole view
     tick();
     QCOMPARE(view.cellText(0, 0), QString("6.8 V"));

@@ -2,16 +2,19 @@
 #define FAKECOMMUNICATE_H
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
 
 #include "CommunicateInterface.h"
+#include "IdList.h"
 #include "RequestRecord.h"
 #include "datarecv.h"
 
-// Stands in for the device data core: keeps every request and answers at once, as the request
-// path does, so a test sees exactly what a widget sends and what it makes of a reply.
+// Stands in for the device data core in every test: keeps every request and answers at once,
+// as the request path does, so a test sees exactly what a widget sends and what it makes of a
+// reply. A test sets only what its case needs.
 class FakeCommunicate : public CommunicateInterface
 {
 public:
@@ -20,42 +23,108 @@ public:
     QList<RequestRecord> writes;
     QList<RequestRecord> reads;
 
-    // Reads: answered with readRows unless answerReads is false; when answeredIds is set, only
-    // reads of that id list are answered (a page's own reads, not the title bar's).
-    Rows readRows{{{QStringLiteral("0"), QStringLiteral("0")}}};
+    // Reads. The reply holds, in this order of choice: the rows kept in replies for the read's
+    // id list; with byId, one row per listed id from values (ids it lacks left out, or "0" with
+    // unknownAsZero; readRowCount rows instead when that is set); else readRows. No reply when
+    // answerReads is false, when answeredIds names another list, or when repliesOnly is set and
+    // replies keeps nothing for the list.
     bool answerReads = true;
     QString answeredIds;
+    Rows readRows{{{QStringLiteral("0"), QStringLiteral("0")}}};
+    QMap<QString, Rows> replies;
+    bool repliesOnly = false;
+    bool byId = false;
+    QHash<int, QString> values;
+    bool unknownAsZero = false;
+    int readRowCount = -1;
+    int dropRows = 0;   // rows left off the end of every read reply; negative: "0" rows added
 
-    // Writes: no reply unless answerWrites is set.
-    Rows writeRows;
+    // Writes: no reply unless answerWrites; the reply is writeRows or, with writeSts set, one
+    // "sts" row per written id carrying it.
     bool answerWrites = false;
+    Rows writeRows;
+    QString writeSts;
 
-    // Added to the frame id of every reply: a stale or foreign frame.
+    // Added to the frame id of every reply, or of read replies only: a stale or foreign frame.
     int replyFrameOffset = 0;
+    int readFrameOffset = 0;
 
     void setReadValue(const QString &value) { readRows = {{{QStringLiteral("0"), value}}}; }
 
-    QList<RequestRecord> readsOf(const QString &ids) const
+    int readsOf(const QString &ids) const
     {
-        QList<RequestRecord> found;
-        for (const RequestRecord &r : reads) {
-            if (r.vIdList == ids)
-                found.append(r);
+        int n = 0;
+        for (const RequestRecord &r : reads)
+            n += r.vIdList == ids ? 1 : 0;
+        return n;
+    }
+
+    // The last read of ids; an empty record when there was none.
+    RequestRecord lastRead(const QString &ids) const
+    {
+        for (int i = reads.size() - 1; i >= 0; --i) {
+            if (reads.at(i).vIdList == ids)
+                return reads.at(i);
         }
-        return found;
+        return RequestRecord();
     }
 
     void sendCmdData(RequestRecord *cmd, DataRecv *recv) override
     {
         const bool write = cmd->type == 2;
         (write ? writes : reads).append(*cmd);
-        const bool answer = write ? answerWrites
-                                  : answerReads && (answeredIds.isEmpty() || cmd->vIdList == answeredIds);
-        if (!answer || !recv)
+        Rows rows;
+        if (write ? !writeReply(*cmd, &rows) : !readReply(*cmd, &rows))
+            return;
+        if (!recv)
             return;
         QByteArray rx;
-        Rows rows = write ? writeRows : readRows;
-        recv->recvUpdateData(rx, rows, eStsOk, cmd->frameId + replyFrameOffset);
+        recv->recvUpdateData(rx, rows, eStsOk, cmd->frameId + replyFrameOffset + (write ? 0 : readFrameOffset));
+    }
+
+private:
+    bool readReply(const RequestRecord &cmd, Rows *rows) const
+    {
+        if (!answerReads || (!answeredIds.isEmpty() && cmd.vIdList != answeredIds))
+            return false;
+        if (replies.contains(cmd.vIdList)) {
+            *rows = replies.value(cmd.vIdList);
+        } else if (repliesOnly) {
+            return false;
+        } else if (byId) {
+            QList<quint16> ids;
+            parseIdList(cmd.vIdList, &ids);
+            const int count = readRowCount < 0 ? ids.size() : readRowCount;
+            for (int i = 0; i < count; ++i) {
+                const int id = ids.value(i);
+                if (values.contains(id))
+                    rows->append({{QStringLiteral("0"), values.value(id)}});
+                else if (unknownAsZero || readRowCount >= 0)
+                    rows->append({{QStringLiteral("0"), QStringLiteral("0")}});
+            }
+        } else {
+            *rows = readRows;
+        }
+        for (int i = 0; i < dropRows && !rows->isEmpty(); ++i)
+            rows->removeLast();
+        for (int i = 0; i > dropRows; --i)
+            rows->append({{QStringLiteral("0"), QStringLiteral("0")}});
+        return true;
+    }
+
+    bool writeReply(const RequestRecord &cmd, Rows *rows) const
+    {
+        if (!answerWrites)
+            return false;
+        if (writeSts.isEmpty()) {
+            *rows = writeRows;
+            return true;
+        }
+        QList<quint16> ids;
+        parseIdList(cmd.vIdList, &ids);
+        for (int i = 0; i < ids.size(); ++i)
+            rows->append({{QStringLiteral("sts"), writeSts}});
+        return true;
     }
 };
 

@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "datatable.h"
-#include "fakeimage.h"
+#include "fakecommunicate.h"
 #include "fakelanguage.h"
 #include "formmain.h"
 
@@ -52,7 +52,7 @@ private slots:
 private:
     FormMain *m_main = nullptr;
     FakeLanguage m_language;
-    FakeImage m_image;
+    FakeCommunicate m_image;
     QList<ParaStruct> m_list;
 };
 
@@ -70,7 +70,8 @@ void TstDataTable::cleanupTestCase()
 
 void TstDataTable::init()
 {
-    m_image = FakeImage();
+    m_image = FakeCommunicate();
+    m_image.byId = true;
     m_language.prefix = QStringLiteral("en:");
     m_list.clear();
     for (int id = 10000; id < 10200; ++id)
@@ -165,7 +166,7 @@ void TstDataTable::badRepliesIgnored()
     QCOMPARE(table.valueText(2), QString("12"));
 
     m_image.values[10012] = QStringLiteral("99");
-    m_image.frameShift = frameShift;
+    m_image.replyFrameOffset = frameShift;
     m_image.dropRows = dropRows;
     table.sendCmdDatavID();
     QCOMPARE(table.valueText(2), QString("12"));

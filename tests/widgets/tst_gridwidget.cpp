@@ -10,7 +10,7 @@
 #include "comboboxext.h"
 #include "fakelanguage.h"
 #include "formmain.h"
-#include "gridcomm.h"
+#include "fakecommunicate.h"
 #include "gridwidget.h"
 #include "itemwidget.h"
 #include "lineeditext.h"
@@ -72,7 +72,7 @@ private slots:
 private:
     FormMain *m_main = nullptr;
     FakeLanguage m_language;
-    GridComm m_comm;
+    FakeCommunicate m_comm;
     QList<ParaStruct> m_page;
 };
 
@@ -95,7 +95,13 @@ void TstGridWidget::cleanupTestCase()
 
 void TstGridWidget::init()
 {
-    m_comm = GridComm();
+    // A parameter page's data core: one row per id ("0" for ids it does not hold), every write
+    // answered with one row per id.
+    m_comm = FakeCommunicate();
+    m_comm.byId = true;
+    m_comm.unknownAsZero = true;
+    m_comm.answerWrites = true;
+    m_comm.writeSts = QStringLiteral("1");
     m_page.clear();
     m_main->m_user.auth = 1;
     m_language.prefix = QStringLiteral("en:");
@@ -213,13 +219,13 @@ void TstGridWidget::repliesTakenOrDropped()
 
     // Too few rows: dropped.
     m_comm.values = {{1, "1"}, {2, "2"}};
-    m_comm.readRows = 1;
+    m_comm.readRowCount = 1;
     grid.sendCmdDatavID(1300);
     QCOMPARE(valueLabel(grid.rowAt(0, 0))->text(), QString("230"));
     QCOMPARE(m_page.at(0).value, QString("230"));
 
     // The frame id of writes is never read as values.
-    m_comm.readRows = -1;
+    m_comm.readRowCount = -1;
     grid.sendCmdDatavID(1400);
     QCOMPARE(valueLabel(grid.rowAt(0, 1))->text(), QString("50"));
     QCOMPARE(m_page.at(1).value, QString("50"));
