@@ -1,9 +1,9 @@
 #include <QtTest>
 
 #include "flowlines.h"
-#include "fakecore.h"
 #include "modelline.h"
 #include "registertext.h"
+#include "valuerows.h"
 
 namespace {
 

@@ -7,9 +7,10 @@
 #include "LanguageInterface.h"
 #include "alarmcontrol.h"
 #include "cuslable.h"
-#include "fakecore.h"
+#include "fakecommunicate.h"
 #include "flowlines.h"
 #include "formmain.h"
+#include "valuerows.h"
 #include "wgtflow.h"
 
 namespace {
@@ -89,7 +90,7 @@ private:
 
     FormMain *m_main = nullptr;
     CommunicateInterface *m_realCore = nullptr;
-    FakeCore m_core;
+    FakeCommunicate m_core;
 };
 
 void TstOverviewWidgets::initTestCase()
@@ -109,7 +110,11 @@ void TstOverviewWidgets::cleanupTestCase()
 
 void TstOverviewWidgets::init()
 {
-    m_core = FakeCore();
+    // Reads answered only with the rows kept for their id list; every write with one "sts" "1".
+    m_core = FakeCommunicate();
+    m_core.repliesOnly = true;
+    m_core.answerWrites = true;
+    m_core.writeRows = {{{QStringLiteral("sts"), QStringLiteral("1")}}};
     m_main->m_language->setLanguage(1);
 }
 
@@ -190,12 +195,12 @@ void TstOverviewWidgets::alarmBoxIgnoresStaleAndHiddenReplies()
     QCOMPARE(message(&box, 0)->text(), word(2419));
 
     m_core.replies.insert("1000", Rows{alarm(2424, 4)});
-    m_core.frameShift = 1;
+    m_core.replyFrameOffset = 1;
     tick();
     QCOMPARE(message(&box, 0)->text(), word(2419));
 
     // A reply to the last read that arrives after the box was hidden shows nothing.
-    m_core.frameShift = 0;
+    m_core.replyFrameOffset = 0;
     box.hide();
     Rows late{alarm(2424, 4)};
     QVERIFY(QMetaObject::invokeMethod(&box, "getSocketData",
@@ -306,7 +311,7 @@ void TstOverviewWidgets::flowIgnoresWrongReplies()
     QCOMPARE(flow.codes().supplyCode, 2422);
 
     m_core.replies.insert(ids, valueRows(repeated(rows, "2536")));
-    m_core.frameShift = frameShift;
+    m_core.replyFrameOffset = frameShift;
     tick();
     QCOMPARE(flow.codes().supplyCode, 2422);
     QCOMPARE(flow.codes().maintSwitchCode, 2422);

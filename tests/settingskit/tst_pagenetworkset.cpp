@@ -10,7 +10,7 @@
 #include "CustomEventType.h"
 #include "LanguageInterface.h"
 #include "boxanswer.h"
-#include "datarecv.h"
+#include "fakecommunicate.h"
 #include "formmain.h"
 #include "p_keyboard.h"
 #include "pagenetworkset.h"
@@ -19,30 +19,7 @@
 namespace {
 
 // The panel's local device as far as the page sees it: variable 20043 read and written whole.
-class LocalDevice : public CommunicateInterface
-{
-public:
-    QString text;
-    QList<RequestRecord> writes;
-    QString sts = QStringLiteral("1");
-
-    void sendCmdData(RequestRecord *cmd, DataRecv *recv) override
-    {
-        if (cmd->devType != 0 || cmd->vIdList != QLatin1String("20043"))
-            return;
-        QList<QMap<QString, QString> > rows;
-        if (cmd->type == 2) {
-            writes.append(*cmd);
-            if (sts == QLatin1String("1"))
-                text = cmd->value;
-            rows.append({{QStringLiteral("sts"), sts}});
-        } else {
-            rows.append({{QStringLiteral("0"), text}});
-        }
-        QByteArray rx;
-        recv->recvUpdateData(rx, rows, eStsOk, cmd->frameId);
-    }
-};
+const int kNetworkId = 20043;
 
 UserInfo user(int auth)
 {
@@ -88,7 +65,7 @@ private:
 
     FormMain *m_main = nullptr;
     CommunicateInterface *m_realCore = nullptr;
-    LocalDevice m_device;
+    FakeCommunicate m_device;
 };
 
 void TstPageNetWorkSet::initTestCase()
@@ -97,6 +74,10 @@ void TstPageNetWorkSet::initTestCase()
     m_main = new FormMain;
     QVERIFY(m_main->m_language);
     m_realCore = m_main->m_communicate;
+    m_device.byId = true;
+    m_device.answeredIds = QString::number(kNetworkId);
+    m_device.answerWrites = true;
+    m_device.writesStore = true;
     m_main->m_communicate = &m_device;
     m_main->show();
 }
@@ -109,10 +90,11 @@ void TstPageNetWorkSet::cleanupTestCase()
 
 void TstPageNetWorkSet::init()
 {
-    m_device.text = QStringLiteral("{\"addr\":\"192.168.1.100\",\"dns1\":\"\",\"dns2\":\"\",\"gateway\":\"192.168.1.1\","
+    m_device.values[kNetworkId] = QStringLiteral("{\"addr\":\"192.168.1.100\",\"dns1\":\"\",\"dns2\":\"\",\"gateway\":\"192.168.1.1\","
                                    "\"ipways\":\"static\",\"netmask\":\"255.255.255.0\"}");
     m_device.writes.clear();
-    m_device.sts = QStringLiteral("1");
+    m_device.reads.clear();
+    m_device.writeSts = QStringLiteral("1");
     m_main->loginsucceed(user(2));
     WgtMsgBox_H::setSelfCloseInterval(15000);
 }
@@ -186,7 +168,7 @@ QStringList TstPageNetWorkSet::pressSet(PageNetWorkSet *page, const QString &but
 
 void TstPageNetWorkSet::readShowsAndWritesCompactOrdered()
 {
-    m_device.text = QStringLiteral("{ \"netmask\" : \"255.0.0.0\", \"extra\": 5, \"addr\":\"10.0.0.2\",\"ipways\":\"Static\"}");
+    m_device.values[kNetworkId] = QStringLiteral("{ \"netmask\" : \"255.0.0.0\", \"extra\": 5, \"addr\":\"10.0.0.2\",\"ipways\":\"Static\"}");
     PageNetWorkSet page;
     page.show();
     QTRY_COMPARE(field(&page, "m_leIpVal1")->text(), QStringLiteral("10.0.0.2"));
@@ -202,7 +184,7 @@ void TstPageNetWorkSet::readShowsAndWritesCompactOrdered()
 
 void TstPageNetWorkSet::readStaticInCapitalsIsDhcp()
 {
-    m_device.text = QStringLiteral("{\"addr\":\"10.0.0.2\",\"netmask\":\"255.0.0.0\",\"ipways\":\"STATIC\"}");
+    m_device.values[kNetworkId] = QStringLiteral("{\"addr\":\"10.0.0.2\",\"netmask\":\"255.0.0.0\",\"ipways\":\"STATIC\"}");
     PageNetWorkSet page;
     page.show();
     QTRY_COMPARE(modes(&page)->currentIndex(), 1);
@@ -211,7 +193,7 @@ void TstPageNetWorkSet::readStaticInCapitalsIsDhcp()
 
 void TstPageNetWorkSet::invalidStoredValueIsRefused()
 {
-    m_device.text = QStringLiteral("{\"addr\":\"10.0.0.2; reboot\",\"netmask\":\"255.0.0.0\",\"ipways\":\"static\"}");
+    m_device.values[kNetworkId] = QStringLiteral("{\"addr\":\"10.0.0.2; reboot\",\"netmask\":\"255.0.0.0\",\"ipways\":\"static\"}");
     PageNetWorkSet page;
     page.show();
     QTRY_COMPARE(field(&page, "m_leIpVal1")->text(), QStringLiteral("10.0.0.2; reboot"));
@@ -259,7 +241,7 @@ void TstPageNetWorkSet::nothingWritten()
 
 void TstPageNetWorkSet::refusedWriteIsReported()
 {
-    m_device.sts = QStringLiteral("0");
+    m_device.writeSts = QStringLiteral("0");
     PageNetWorkSet page;
     page.show();
     QTRY_COMPARE(field(&page, "m_leIpVal1")->text(), QStringLiteral("192.168.1.100"));

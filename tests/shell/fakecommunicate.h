@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include "CommunicateInterface.h"
 #include "IdList.h"
@@ -40,10 +41,12 @@ public:
     int dropRows = 0;   // rows left off the end of every read reply; negative: "0" rows added
 
     // Writes: no reply unless answerWrites; the reply is writeRows or, with writeSts set, one
-    // "sts" row per written id carrying it.
+    // "sts" row per written id carrying it. With writesStore, a write answered "1" leaves its
+    // values (split at commas, one per id) in values, as a device keeps what it accepted.
     bool answerWrites = false;
     Rows writeRows;
     QString writeSts;
+    bool writesStore = false;
 
     // Added to the frame id of every reply, or of read replies only: a stale or foreign frame.
     int replyFrameOffset = 0;
@@ -76,6 +79,8 @@ public:
         Rows rows;
         if (write ? !writeReply(*cmd, &rows) : !readReply(*cmd, &rows))
             return;
+        if (write && writesStore && writeSts == QLatin1String("1"))
+            store(*cmd);
         if (!recv)
             return;
         QByteArray rx;
@@ -110,6 +115,15 @@ private:
         for (int i = 0; i > dropRows; --i)
             rows->append({{QStringLiteral("0"), QStringLiteral("0")}});
         return true;
+    }
+
+    void store(const RequestRecord &cmd)
+    {
+        QList<quint16> ids;
+        parseIdList(cmd.vIdList, &ids);
+        const QStringList parts = ids.size() == 1 ? QStringList{cmd.value} : cmd.value.split(QLatin1Char(','));
+        for (int i = 0; i < ids.size() && i < parts.size(); ++i)
+            values[ids.at(i)] = parts.at(i);
     }
 
     bool writeReply(const RequestRecord &cmd, Rows *rows) const

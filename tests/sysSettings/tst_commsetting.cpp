@@ -5,7 +5,7 @@
 
 #include "CustomEventType.h"
 #include "boxanswer.h"
-#include "fakedevice.h"
+#include "fakecommunicate.h"
 #include "fakelanguage.h"
 #include "customevent.h"
 #include "formmain.h"
@@ -54,7 +54,7 @@ private:
     T *w(wgtcommsetting &page, const char *name) { return page.findChild<T *>(QString::fromLatin1(name)); }
 
     FormMain *m_main = nullptr;
-    FakeDevice m_device;
+    FakeCommunicate m_device;
     FakeLanguage m_language;
 };
 
@@ -77,7 +77,11 @@ void TstCommSetting::cleanupTestCase()
 
 void TstCommSetting::init()
 {
-    m_device = FakeDevice();
+    // A settings page's data core: one row per id it holds, every write answered per id.
+    m_device = FakeCommunicate();
+    m_device.byId = true;
+    m_device.answerWrites = true;
+    m_device.writeSts = QStringLiteral("1");
     m_language.prefix = QStringLiteral("en:");
     m_main->m_user.auth = 2;
     WgtMsgBox_H::setSelfCloseInterval(5000);
@@ -159,8 +163,8 @@ void TstCommSetting::repliesIgnored()
 {
     QFETCH(int, extraRows);
     QFETCH(int, frameOffset);
-    m_device.extraRows = extraRows;
-    m_device.frameOffset = frameOffset;
+    m_device.dropRows = -extraRows;
+    m_device.readFrameOffset = frameOffset;
 
     wgtcommsetting page;
     readInto(page, {"5", "2290", "407", "2791", "7", "2289", "410"});
@@ -229,7 +233,8 @@ void TstCommSetting::write()
 
 void TstCommSetting::noWriteBeforeARead()
 {
-    m_device.answer = false;
+    m_device.answerReads = false;
+    m_device.answerWrites = false;
     wgtcommsetting page;
     page.requestData();
     QVERIFY(!w<QPushButton>(page, "btnOk")->isEnabled());

@@ -10,10 +10,9 @@
 
 #include "CommunicateInterface.h"
 #include "CustomEventType.h"
-#include "IdList.h"
 #include "LanguageInterface.h"
 #include "boxanswer.h"
-#include "datarecv.h"
+#include "fakecommunicate.h"
 #include "formmain.h"
 #include "p_keyboard.h"
 #include "switch.h"
@@ -22,28 +21,6 @@
 #include "zdatetimeedit.h"
 
 namespace {
-
-// Keeps every write and answers it with one "sts" row per id.
-class WriteRecorder : public CommunicateInterface
-{
-public:
-    QList<RequestRecord> writes;
-    QString sts = QStringLiteral("1");
-
-    void sendCmdData(RequestRecord *cmd, DataRecv *recv) override
-    {
-        if (cmd->type != 2)
-            return;
-        writes.append(*cmd);
-        QList<quint16> ids;
-        parseIdList(cmd->vIdList, &ids);
-        QList<QMap<QString, QString> > rows;
-        for (int i = 0; i < ids.size(); ++i)
-            rows.append({{QStringLiteral("sts"), sts}});
-        QByteArray rx;
-        recv->recvUpdateData(rx, rows, eStsOk, cmd->frameId);
-    }
-};
 
 // Counts the screen-saver events.
 class EventCounter : public QObject
@@ -105,7 +82,7 @@ private:
 
     FormMain *m_main = nullptr;
     CommunicateInterface *m_realCore = nullptr;
-    WriteRecorder m_core;
+    FakeCommunicate m_core;
     QTemporaryDir m_customer;
     QTemporaryDir m_card;
     QList<QStringList> m_commands;
@@ -134,8 +111,11 @@ void TstSysFunction::cleanupTestCase()
 void TstSysFunction::init()
 {
     QFile::remove(settingsFile());
-    m_core.writes.clear();
-    m_core.sts = QStringLiteral("1");
+    // Writes answered with one "sts" row per id; reads stay unanswered.
+    m_core = FakeCommunicate();
+    m_core.answerReads = false;
+    m_core.answerWrites = true;
+    m_core.writeSts = QStringLiteral("1");
     m_commands.clear();
     m_dateFails = false;
     m_main->loginsucceed(user(3));
@@ -286,7 +266,7 @@ void TstSysFunction::failedDateStopsTheSequence()
 
 void TstSysFunction::refusedDeviceWriteFails()
 {
-    m_core.sts = QStringLiteral("0");
+    m_core.writeSts = QStringLiteral("0");
     SysFunction page;
     const QStringList boxes = pressSetTime(&page, QStringLiteral("btnOk"));
     QCOMPARE(m_core.writes.size(), 1);
