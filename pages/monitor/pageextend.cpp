@@ -6,9 +6,13 @@
 #include <QVBoxLayout>
 
 #include "wgtbackground.h"
+#include "wgtbypass.h"
 #include "wgtcabinfo.h"
 #include "wgtinout.h"
+#include "wgtload.h"
+#include "wgtmain.h"
 #include "wgtmenubar.h"
+#include "wgtoutput.h"
 #include "wgtupscabinetbattdata.h"
 
 namespace {
@@ -52,12 +56,14 @@ QWidget *PageExtend::makeView(View view, int index)
     case View::Information:
         return new wgtCabInfo(index);
     case View::Bypass:
+        return new wgtBypass(index);
     case View::Mains:
+        return new wgtMain(index);
     case View::Output:
+        return new wgtOutPut(index);
     case View::Load:
-        break;
+        return new wgtLoad(index);
     }
-    // The three-phase views of page sets 0 and 1 are not built yet.
     return new QWidget;
 }
 

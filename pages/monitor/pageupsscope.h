@@ -3,7 +3,10 @@
 
 #include <QWidget>
 
-// Stand-in for the wave-form page (page set 0 only): an empty page until the real one is built.
+class WgtMenuBar;
+class wgtWaveFormView;
+
+// The wave-form page of page set 0: a menu of three quantities over the wave-form chart.
 class pageUpsScope : public QWidget
 {
     Q_OBJECT
@@ -11,6 +14,18 @@ class pageUpsScope : public QWidget
 
 public:
     explicit pageUpsScope(QWidget *parent = nullptr);
+    ~pageUpsScope() override;
+
+    wgtWaveFormView *waveView() const { return m_waveView; }
+    WgtMenuBar *menuBar() const { return m_menuBar; }
+
+private:
+    void initUi();
+
+    wgtWaveFormView *m_waveView = nullptr;
+    QWidget *m_viewHolder = nullptr;
+    QWidget *m_menuWidget = nullptr;
+    WgtMenuBar *m_menuBar = nullptr;
 };
 
 #endif // PAGEUPSSCOPE_H

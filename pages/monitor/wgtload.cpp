@@ -1,0 +1,131 @@
+#include "wgtload.h"
+
+#include <QEvent>
+
+#include "CommunicateInterface.h"
+#include "CustomEventType.h"
+#include "RequestRecord.h"
+#include "formmain.h"
+#include "phaseview.h"
+#include "ui_wgtload.h"
+#include "valueformat.h"
+
+namespace {
+
+const QString kIds = QStringLiteral("10128-10139,10007");
+constexpr int kRows = 13;
+constexpr int kApparent = 0;
+constexpr int kActive = 3;
+constexpr int kLoad = 9;
+constexpr int kPhaseConfig = 12;
+
+QString number(const QList<QMap<QString, QString> > &rows, int position)
+{
+    return formatValue(rows.at(position).value(QStringLiteral("0")).toDouble());
+}
+
+double ring(const QList<QMap<QString, QString> > &rows, int position)
+{
+    return double(rows.at(position).value(QStringLiteral("0")).toFloat());
+}
+
+} // namespace
+
+wgtLoad::wgtLoad(int index, QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::wgtLoad)
+    , m_poll(this, [this] { getVal(); })
+    , m_index(index)
+{
+    initUi();
+    m_dataRecv.setRecvType(1);
+    connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtLoad::getSocketData);
+}
+
+wgtLoad::~wgtLoad()
+{
+    delete ui;
+}
+
+void wgtLoad::initUi()
+{
+    ui->setupUi(this);
+    QFont font = this->font();
+    font.setPixelSize(18);
+    for (QLabel *label : {ui->lbltitle_A, ui->lbltitle_B, ui->lbltitle_C})
+        label->setFont(font);
+    const QList<QRoundProgressBar *> rings{ui->phaseA, ui->phaseB, ui->phaseC};
+    for (QRoundProgressBar *r : rings)
+        r->setRange(0.0, 150.0);
+    for (QRoundProgressBar *r : rings)
+        r->setLoadColorMode(1);
+    for (QRoundProgressBar *r : rings)
+        r->setValue(0.0);
+    m_table = std::make_unique<ValueTable>(ui->tableView, 3, this);
+}
+
+void wgtLoad::getVal()
+{
+    FormMain *context = FormMain::instance();
+    if (!context || !context->m_communicate)
+        return;
+    RequestRecord cmd = RequestRecord::read(kIds, m_poll.nextFrameId());
+    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+}
+
+void wgtLoad::getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId)
+{
+    Q_UNUSED(sts)
+    if (!m_poll.accepts(frameId, newData.size(), kRows))
+        return;
+    const bool three = m_index != 2 && PhaseView::threePhase(newData, kPhaseConfig);
+    ui->phaseA->setValue(ring(newData, kLoad));
+    if (three) {
+        ui->phaseB->setValue(ring(newData, kLoad + 1));
+        ui->phaseC->setValue(ring(newData, kLoad + 2));
+    }
+    ui->phaseB->setDataValid(three);
+    ui->phaseC->setDataValid(three);
+    updateTable(newData, three);
+}
+
+void wgtLoad::updateTable(const QList<QMap<QString, QString> > &rows, bool three)
+{
+    const bool wholeUnits = m_index == 2;
+    const QString apparent = wholeUnits ? QStringLiteral("VA") : QStringLiteral("kVA");
+    const QString active = wholeUnits ? QStringLiteral("W") : QStringLiteral("kW");
+    for (int column = 0; column < 3; ++column) {
+        const bool shown = three || column == 0;
+        const QString noData = QStringLiteral("- -");
+        m_table->setText(0, column, shown ? QStringLiteral("%1 %2").arg(number(rows, kApparent + column), apparent) : noData);
+        m_table->setText(1, column, shown ? QStringLiteral("%1 %2").arg(number(rows, kActive + column), active) : noData);
+        m_table->setText(2, column, shown ? QStringLiteral("%1 %").arg(number(rows, kLoad + column)) : noData);
+    }
+}
+
+void wgtLoad::clearValues()
+{
+    for (QRoundProgressBar *r : {ui->phaseA, ui->phaseB, ui->phaseC})
+        r->setValue(0.0);
+}
+
+bool wgtLoad::event(QEvent *e)
+{
+    if (e->type() == QEvent::Type(eEventDevConnect)) {
+        clearValues();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void wgtLoad::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_poll.shown();
+}
+
+void wgtLoad::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_poll.hidden();
+}
