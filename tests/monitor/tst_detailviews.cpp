@@ -438,7 +438,7 @@ void TstDetailViews::detailEntries_data()
     QTest::addColumn<int>("set");
     QTest::addColumn<QStringList>("views");
 
-    const QStringList threePhase{"QWidget", "QWidget", "QWidget", "QWidget", "wgtUpsCabinetBattData"};
+    const QStringList threePhase{"wgtBypass", "wgtMain", "wgtOutPut", "wgtLoad", "wgtUpsCabinetBattData"};
     QTest::newRow("set 0") << 0 << threePhase;
     QTest::newRow("set 1") << 1 << (threePhase + QStringList{"wgtCabInfo"});
     for (int set : {2, 3, 4})
