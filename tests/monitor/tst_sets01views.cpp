@@ -4,7 +4,7 @@
 #include "CustomEventType.h"
 #include "IdList.h"
 #include "dial.h"
-#include "fakeimage.h"
+#include "fakecommunicate.h"
 #include "fakelanguage.h"
 #include "formmain.h"
 #include "pageupsscope.h"
@@ -89,7 +89,7 @@ private:
 
     FormMain *m_main = nullptr;
     FakeLanguage m_language;
-    FakeImage m_image;
+    FakeCommunicate m_image;
     CommunicateInterface *m_realCore = nullptr;
 };
 
@@ -110,10 +110,8 @@ void TstSets01Views::cleanupTestCase()
 
 void TstSets01Views::init()
 {
-    m_image.values.clear();
-    m_image.reads.clear();
-    m_image.frameShift = 0;
-    m_image.dropRows = 0;
+    m_image = FakeCommunicate();
+    m_image.byId = true;
 }
 
 void TstSets01Views::fill(const QString &ids)
@@ -241,7 +239,7 @@ void TstSets01Views::shortOrStaleRepliesIgnored()
     QFETCH(QString, kind);
     QFETCH(bool, stale);
     fill(kind == QLatin1String("bypass") ? kBypassIds : kind == QLatin1String("mains") ? kMainsIds : kOutputIds);
-    (stale ? m_image.frameShift : m_image.dropRows) = 1;
+    (stale ? m_image.readFrameOffset : m_image.dropRows) = 1;
     std::unique_ptr<PhaseView> view(makeView(kind, 0));
     view->show();
     QCOMPARE(view->cellText(0, 0), QString());
