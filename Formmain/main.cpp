@@ -30,9 +30,9 @@ bool claimSingleInstance(QSharedMemory &guard)
 int main(int argc, char *argv[])
 {
 #ifdef QT_NO_DEBUG
-    // A release build keeps its debug lines to itself; QT_LOGGING_RULES, read after these
-    // rules, can still turn them on.
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    // A release build keeps its debug and info lines to itself and says only what went wrong;
+    // QT_LOGGING_RULES, read after these rules, can still turn them on.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
 #endif
     QApplication app(argc, argv);
 
