@@ -220,12 +220,15 @@ class DepsCoverImports(unittest.TestCase):
         self.assertIn(os.path.join(APP_DIR, "UPS"), programs, "build the program first")
         problems = []
         users = {}
-        for program in programs:
-            found, missing = linked_libraries(program)
-            for name in missing:
-                problems.append("%s needs %s, which is not installed" % (os.path.basename(program), name))
+
+        def follow(path, user):
+            found, missing = linked_libraries(path)
+            problems.extend("%s needs %s, which is not installed" % (user, name) for name in missing)
             for library in found:
-                users.setdefault(library, os.path.basename(program))
+                users.setdefault(library, user)
+
+        for program in programs:
+            follow(program, os.path.basename(program))
         qt_core = next(lib for lib in users if os.path.basename(lib).startswith("libQt5Core.so"))
         plugin_dir = os.path.join(os.path.dirname(os.path.realpath(qt_core)), "qt5", "plugins")
         for plugin in QT_PLUGINS:
@@ -234,11 +237,7 @@ class DepsCoverImports(unittest.TestCase):
                 problems.append("the Qt plug-in %s is not installed" % path)
                 continue
             users.setdefault(path, "the program at run time")
-            found, missing = linked_libraries(path)
-            for name in missing:
-                problems.append("%s needs %s, which is not installed" % (plugin, name))
-            for library in found:
-                users.setdefault(library, plugin)
+            follow(path, plugin)
         ours = os.path.realpath(APP_DIR) + os.sep
         outside = sorted(lib for lib in users if not os.path.realpath(lib).startswith(ours))
         held = owners(outside)
