@@ -1,9 +1,14 @@
 #ifndef PAGESYSTEMSETTINGS_H
 #define PAGESYSTEMSETTINGS_H
 
+#include <QList>
 #include <QWidget>
 
-// Stand-in for the parameter-settings page of a page set: an empty page until the real one is built.
+#include "GroupStruct.h"
+
+class PageGroup;
+
+// The parameter-settings page of a page set: the group menu over its pages.
 class PageSystemSettings : public QWidget
 {
     Q_OBJECT
@@ -13,8 +18,13 @@ public:
     explicit PageSystemSettings(int index, QWidget *parent = nullptr);
 
     int index() const { return m_index; }
+    PageGroup *pageGroup() const { return m_pageGroup; }
 
 private:
+    void initUi();
+
+    QList<GroupStruct> m_groups;
+    PageGroup *m_pageGroup = nullptr;
     int m_index;
 };
 

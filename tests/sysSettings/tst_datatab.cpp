@@ -1,0 +1,305 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include "CustomEventType.h"
+#include "customevent.h"
+#include "datatabwidget.h"
+#include "fakecommunicate.h"
+#include "fakelanguage.h"
+#include "fakeprotocolmap.h"
+#include "formmain.h"
+#include "gridwidget.h"
+#include "itemwidget.h"
+#include "wgtmsgbox_h.h"
+#include "wgtpagecontrol.h"
+
+namespace {
+
+const DevStruct kDevice{2, 1, 0};
+
+using Ids = QList<int>;
+
+Ids idsOf(const QList<ParaStruct> &paras)
+{
+    Ids ids;
+    for (const ParaStruct &p : paras)
+        ids.append(p.varID);
+    return ids;
+}
+
+Ids range(int first, int count)
+{
+    Ids ids;
+    for (int i = 0; i < count; ++i)
+        ids.append(first + i);
+    return ids;
+}
+
+void tick()
+{
+    QMetaObject::invokeMethod(FormMain::instance()->m_timer, "timeout");
+}
+
+} // namespace
+
+// The paged parameter table over the kit's grid, against a fake data core.
+class TstDataTab : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void pages_data();
+    void pages();
+    void readSequence();
+    void pageChangeReads();
+    void languageRefreshesKeepingPage();
+    void editRefusedAfterLogoutWhileAsking();
+    void groupLevelReachesTheGridAndClearingForgets();
+
+private:
+    // The frame ids of the table's reads since the last call.
+    Ids takeReads();
+    QString pageLabel(DataTabWidget &table)
+    {
+        return table.findChild<wgtPageControl *>()->findChild<QLabel *>(QStringLiteral("lblPage"))->text();
+    }
+
+    FormMain *m_main = nullptr;
+    FakeCommunicate m_device;
+    FakeLanguage m_language;
+};
+
+void TstDataTab::initTestCase()
+{
+    WgtMsgBox_H::setSelfCloseInterval(5000);
+    m_main = new FormMain;
+    m_main->m_communicate = &m_device;
+    m_main->m_language = &m_language;
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+}
+
+void TstDataTab::cleanupTestCase()
+{
+    m_main->m_communicate = nullptr;
+    m_main->m_language = nullptr;
+    delete m_main;
+}
+
+void TstDataTab::init()
+{
+    // A settings page's data core: one row per id it holds, every write answered per id.
+    m_device = FakeCommunicate();
+    m_device.byId = true;
+    m_device.answerWrites = true;
+    m_device.writeSts = QStringLiteral("1");
+    m_language.prefix = QStringLiteral("en:");
+    m_main->m_user.auth = 2;
+    m_main->m_timer->stop();
+}
+
+Ids TstDataTab::takeReads()
+{
+    Ids frames;
+    for (const RequestRecord &r : qAsConst(m_device.reads)) {
+        if (r.frameId == DataTabWidget::kShowFrameId || r.frameId == DataTabWidget::kPollFrameId)
+            frames.append(r.frameId);
+    }
+    m_device.reads.clear();
+    return frames;
+}
+
+void TstDataTab::pages_data()
+{
+    QTest::addColumn<int>("f4");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<int>("pageCount");
+    QTest::addColumn<Ids>("lastPage");
+
+    QTest::newRow("f4 0") << 0 << 5 << 0 << Ids{};
+    QTest::newRow("f4 12") << 12 << 12 << 1 << range(30000, 12);
+    QTest::newRow("f4 13") << 13 << 13 << 2 << Ids{30012};
+    QTest::newRow("f4 25") << 25 << 25 << 3 << Ids{30024};
+    QTest::newRow("f4 beyond the list") << 40 << 25 << 3 << Ids{30024};
+    QTest::newRow("list beyond f4") << 5 << 12 << 1 << range(30000, 5);
+    QTest::newRow("negative f4") << -3 << 4 << 0 << Ids{};
+}
+
+void TstDataTab::pages()
+{
+    QFETCH(int, f4);
+    QFETCH(int, listed);
+    QFETCH(int, pageCount);
+    QFETCH(Ids, lastPage);
+    GroupStruct group = makeGroup(4357, 2, listed);
+    group.f4 = f4;
+
+    DataTabWidget table(1, GroupStruct(), 12);
+    table.updateTabWidget(group, kDevice);
+    QCOMPARE(table.pageCount(), pageCount);
+    QCOMPARE(table.currentPage(), pageCount ? 1 : 0);
+    QCOMPARE(pageLabel(table), QStringLiteral("1/%1").arg(qMax(pageCount, 1)));
+    if (pageCount > 1)
+        QCOMPARE(idsOf(table.pageParas()), range(30000, 12));
+
+    table.setCurPage(pageCount);
+    QCOMPARE(idsOf(table.pageParas()), lastPage);
+    auto *grid = table.findChild<GridWidget *>();
+    for (int cell = 0; cell < 12; ++cell) {
+        ItemWidget *row = grid->rowAt(cell / 2, cell % 2);
+        if (cell < lastPage.size()) {
+            QVERIFY(row && row->isVisibleTo(&table));
+            QCOMPARE(row->para().varID, lastPage.at(cell));
+        } else {
+            QVERIFY(!row || !row->isVisibleTo(&table));
+        }
+    }
+    // Beyond the last page is the last page.
+    table.setCurPage(pageCount + 5);
+    QCOMPARE(idsOf(table.pageParas()), lastPage);
+}
+
+void TstDataTab::readSequence()
+{
+    QStackedWidget stack;
+    auto *other = new QWidget;
+    auto *table = new DataTabWidget(1, GroupStruct(), 12);
+    stack.addWidget(other);
+    stack.addWidget(table);
+    stack.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&stack));
+
+    // Shown before any group: nothing to read.
+    stack.setCurrentWidget(table);
+    tick();
+    QCOMPARE(takeReads(), Ids{});
+    QVERIFY(m_main->m_timer->isActive());
+    QCOMPARE(m_main->m_timer->interval(), 1000);
+    stack.setCurrentWidget(other);
+
+    // A group chosen while another page is shown: the menu switches first, then hands it over.
+    table->updateTabWidget(makeGroup(4356, 2, 5, 30100), kDevice);
+    QCOMPARE(takeReads(), (Ids{1300, 1300}));
+    stack.setCurrentWidget(table);
+    table->updateTabWidget(makeGroup(4357, 2, 26, 30200), kDevice);
+    QCOMPARE(takeReads(), (Ids{1200, 1200, 1300, 1300}));
+    tick();
+    QCOMPARE(takeReads(), Ids{1300});
+    tick();
+    tick();
+    QCOMPARE(takeReads(), (Ids{1300, 1300}));
+    QCOMPARE(m_device.reads.size(), 0);
+
+    // Each read asks for the shown page, folded into a range.
+    tick();
+    QCOMPARE(m_device.reads.last().vIdList, QStringLiteral("30200-30211"));
+    QCOMPARE(m_device.reads.last().devType, 2);
+    QCOMPARE(m_device.reads.last().devId, 0);
+    takeReads();
+
+    stack.setCurrentWidget(other);
+    tick();
+    QCOMPARE(takeReads(), Ids{});
+    // Shown again: once connected, one read per tick.
+    stack.setCurrentWidget(table);
+    QCOMPARE(takeReads(), (Ids{1200, 1200}));
+    tick();
+    QCOMPARE(takeReads(), Ids{1300});
+}
+
+void TstDataTab::pageChangeReads()
+{
+    DataTabWidget table(1, GroupStruct(), 12);
+    table.updateTabWidget(makeGroup(4357, 2, 26, 30200), kDevice);
+    m_device.reads.clear();
+    auto *pager = table.findChild<wgtPageControl *>();
+
+    pager->setCurrentPage(3);
+    QCOMPARE(pageLabel(table), QStringLiteral("3/3"));
+    QCOMPARE(idsOf(table.pageParas()), (Ids{30224, 30225}));
+    QCOMPARE(m_device.reads.size(), 1);
+    QCOMPARE(m_device.reads.last().frameId, 1300);
+    QCOMPARE(m_device.reads.last().vIdList, QStringLiteral("30224-30225"));
+
+    // The pager's up arrow on page 1 lays out and reads page 1 again.
+    pager->setCurrentPage(1);
+    m_device.reads.clear();
+    QTest::mouseClick(pager->findChild<QWidget *>(QStringLiteral("btnUp")), Qt::LeftButton);
+    QCOMPARE(table.currentPage(), 1);
+    QCOMPARE(m_device.reads.size(), 1);
+    QCOMPARE(m_device.reads.last().vIdList, QStringLiteral("30200-30211"));
+}
+
+void TstDataTab::languageRefreshesKeepingPage()
+{
+    DataTabWidget table(1, GroupStruct(), 12);
+    table.updateTabWidget(makeGroup(4357, 2, 26, 30200), kDevice);
+    table.setCurPage(2);
+    auto *grid = table.findChild<GridWidget *>();
+    auto *name = grid->rowAt(0, 0)->findChild<QLabel *>(QStringLiteral("lblParaName"));
+    QCOMPARE(name->text(), QStringLiteral("en:4012"));
+
+    m_language.setLanguage(0);
+    sendCustomEvent(&table, eEventLanguage);
+    QCOMPARE(name->text(), QStringLiteral("lang0:4012"));
+    QCOMPARE(table.currentPage(), 2);
+    QCOMPARE(idsOf(table.pageParas()).first(), 30212);
+}
+
+void TstDataTab::editRefusedAfterLogoutWhileAsking()
+{
+    GroupStruct group = makeGroup(4355, 1, 1, 30300);
+    group.paras[0].editType = 3;
+    group.paras[0].maxValue = 100;
+    DataTabWidget table(1, GroupStruct(), 12);
+    table.show();
+    table.updateTabWidget(group, kDevice);
+    ItemWidget *row = table.findChild<GridWidget *>()->rowAt(0, 0);
+    QCOMPARE(row->editType(), 3);
+
+    // The operator confirms, but the user was logged out while the box stood open.
+    bool asked = false;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, [&] {
+        for (WgtMsgBox_H *box : m_main->findChildren<WgtMsgBox_H *>()) {
+            if (!box->isVisible() || asked)
+                continue;
+            asked = true;
+            FormMain::logout();
+            box->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+        }
+    });
+    watcher.start(20);
+    row->changeVal(QStringLiteral("42"));
+    QTRY_VERIFY(asked);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_device.writes.size(), 0);
+}
+
+void TstDataTab::groupLevelReachesTheGridAndClearingForgets()
+{
+    GroupStruct group = makeGroup(4358, 3, 1, 30400);
+    group.paras[0].editType = 3;
+    group.paras[0].maxValue = 100;
+    DataTabWidget table(1, GroupStruct(), 12);
+    table.updateTabWidget(group, kDevice);
+    auto *grid = table.findChild<GridWidget *>();
+    QCOMPARE(grid->writeLevel(), 3);
+    table.clearGroup();
+    QCOMPARE(grid->writeLevel(), 0);
+    QCOMPARE(table.dev().devType, -1);
+    m_device.reads.clear();
+    table.setCurPage(1);
+    grid->sendCmdDatavID(1300);
+    QCOMPARE(m_device.reads.size(), 0);
+}
+
+QTEST_MAIN(TstDataTab)
+#include "tst_datatab.moc"
