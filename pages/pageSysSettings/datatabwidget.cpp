@@ -110,8 +110,9 @@ void DataTabWidget::timeoutHandle()
 bool DataTabWidget::event(QEvent *event)
 {
     if (event->type() == QEvent::Type(eEventLanguage)) {
-        if (m_grid)
-            m_grid->refreshItems();
+        // The rows forget their choices on this same event: refresh after every row had it, or
+        // a row that hears it later keeps the old language's choices.
+        QMetaObject::invokeMethod(this, [this] { m_grid->refreshItems(); }, Qt::QueuedConnection);
         return true;
     }
     return QWidget::event(event);

@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -5,7 +6,6 @@
 #include <QtTest>
 
 #include "CustomEventType.h"
-#include "customevent.h"
 #include "datatabwidget.h"
 #include "fakecommunicate.h"
 #include "fakelanguage.h"
@@ -239,16 +239,25 @@ void TstDataTab::pageChangeReads()
 
 void TstDataTab::languageRefreshesKeepingPage()
 {
+    GroupStruct group = makeGroup(4357, 2, 26, 30200);
+    group.paras[12].editType = 4;
+    group.paras[12].items = {10, 11};
     DataTabWidget table(1, GroupStruct(), 12);
-    table.updateTabWidget(makeGroup(4357, 2, 26, 30200), kDevice);
+    table.updateTabWidget(group, kDevice);
     table.setCurPage(2);
-    auto *grid = table.findChild<GridWidget *>();
-    auto *name = grid->rowAt(0, 0)->findChild<QLabel *>(QStringLiteral("lblParaName"));
+    ItemWidget *row = table.findChild<GridWidget *>()->rowAt(0, 0);
+    auto *name = row->findChild<QLabel *>(QStringLiteral("lblParaName"));
+    auto *list = row->findChild<QComboBox *>();
     QCOMPARE(name->text(), QStringLiteral("en:4012"));
+    QCOMPARE(list->itemText(1), QStringLiteral("en:11"));
 
+    // The shell posts the event to every widget; the table may hear it before its rows do.
     m_language.setLanguage(0);
-    sendCustomEvent(&table, eEventLanguage);
-    QCOMPARE(name->text(), QStringLiteral("lang0:4012"));
+    QCoreApplication::postEvent(&table, new QEvent(QEvent::Type(eEventLanguage)));
+    for (QWidget *w : table.findChildren<QWidget *>())
+        QCoreApplication::postEvent(w, new QEvent(QEvent::Type(eEventLanguage)));
+    QTRY_COMPARE(name->text(), QStringLiteral("lang0:4012"));
+    QCOMPARE(list->itemText(1), QStringLiteral("lang0:11"));
     QCOMPARE(table.currentPage(), 2);
     QCOMPARE(idsOf(table.pageParas()).first(), 30212);
 }
