@@ -23,6 +23,8 @@ namespace {
 const QString kReadIds = QStringLiteral("20031,20033-20036,20038,20039");
 const QString kWriteIds = QStringLiteral("20031,20033,20034,20035,20036,20038,20039");
 constexpr int kRows = 7;
+constexpr int kMinAddress = 1;
+constexpr int kMaxAddress = 255;
 
 // Device codes of the port settings.
 constexpr int kRtu = 2289;
@@ -32,6 +34,14 @@ constexpr int kMega = 3684;
 
 // Positions in the RS232 protocol list.
 enum { kMegaItem = 0, kRtuItem = 1, kAsciiItem = 2 };
+
+// A device address as the keypad hint names it: digits only, 1 to 255. Anything else would
+// make the device refuse the address row while it takes the other six.
+bool isAddress(const QString &text)
+{
+    const int value = text.toInt();
+    return Tool::Stringfilter(text, eStrfilterDigits) && value >= kMinAddress && value <= kMaxAddress;
+}
 
 int rowValue(const QList<QMap<QString, QString> > &rows, int i)
 {
@@ -238,11 +248,11 @@ void wgtcommsetting::openKeypad(QLineEdit *field)
     P_KeyBoard *keypad = P_KeyBoard::instance();
     const QPointer<QLineEdit> target(field);
     connect(keypad, &P_KeyBoard::sendInputBufferAreaText, keypad, [target](const QString &text) {
-        if (target && Tool::Stringfilter(text, eStrfilterDigits))
+        if (target && isAddress(text))
             target->setText(text);
     }, Qt::DirectConnection);
     keypad->setShowPos(field->mapToGlobal(QPoint(0, 0)), field->width(), field->height());
     keypad->setEchoMode(QLineEdit::Normal);
-    keypad->setPlaceholderText(QStringLiteral("1-255"));
+    keypad->setPlaceholderText(QStringLiteral("%1-%2").arg(kMinAddress).arg(kMaxAddress));
     keypad->show();
 }

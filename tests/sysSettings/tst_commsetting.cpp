@@ -310,7 +310,8 @@ void TstCommSetting::keypadOnAddressFields()
     const struct {
         const char *typed;
         const char *shown;
-    } entries[] = {{"12", "12"}, {"1.5", "12"}, {"-3", "12"}, {"", "12"}, {"200", "200"}};
+    } entries[] = {{"12", "12"}, {"1.5", "12"}, {"-3", "12"}, {"", "12"}, {"0", "12"}, {"256", "12"},
+                   {"0012", "0012"}, {"255", "255"}, {"1", "1"}, {"200", "200"}};
     for (const auto &entry : entries) {
         QTest::mouseClick(field, Qt::LeftButton);
         P_KeyBoard *keypad = P_KeyBoard::instance();
