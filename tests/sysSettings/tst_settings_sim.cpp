@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "AccountFiles.h"
+#include "DataFolders.h"
 #include "LanguageInterface.h"
 #include "LoginManageInterface.h"
 #include "RecordDb.h"
@@ -107,7 +107,7 @@ void TstSettingsSim::initTestCase()
     QDir::setCurrent(appDir);
     QFile::remove(devProPath());
     QFile::remove(QStringLiteral("data/devCfg.db"));
-    QFile::remove(AccountFiles::userFilePath());
+    QFile::remove(DataFolders::userFile());
     const QString linkDir = appDir + QStringLiteral("/dev");
     QDir().mkpath(linkDir);
     qputenv("UPS_COM_DIR", linkDir.toLocal8Bit());
