@@ -1,8 +1,10 @@
 #include "pagegroup.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QButtonGroup>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QStackedWidget>
@@ -47,6 +49,17 @@ GroupStruct defaultGroup()
     return group;
 }
 
+int currentLevel()
+{
+    FormMain *context = FormMain::instance();
+    return context ? context->m_user.auth : -1;
+}
+
+bool opensEmptyPage(int f1)
+{
+    return std::find(std::begin(kEmptyGroups), std::end(kEmptyGroups), f1) != std::end(kEmptyGroups);
+}
+
 } // namespace
 
 QList<GroupStruct> PageGroup::settingsGroups(int model)
@@ -59,16 +72,6 @@ QList<GroupStruct> PageGroup::settingsGroups(int model)
     const auto entry = all.constFind(DevProtoKey{2, model});
     return entry == all.constEnd() ? QList<GroupStruct>() : entry->value(QStringLiteral("set"));
 }
-
-namespace {
-
-int currentLevel()
-{
-    FormMain *context = FormMain::instance();
-    return context ? context->m_user.auth : -1;
-}
-
-} // namespace
 
 PageGroup::PageGroup(int index, DevStruct dev, QWidget *parent)
     : QWidget(parent)
@@ -281,7 +284,7 @@ bool PageGroup::openGroup(int index)
     } else if (f1 == kIdentityGroup) {
         m_identity->setWriteLevel(group.f9);
         m_stack->setCurrentIndex(IdentityPage);
-    } else if (std::find(std::begin(kEmptyGroups), std::end(kEmptyGroups), f1) != std::end(kEmptyGroups)) {
+    } else if (opensEmptyPage(f1)) {
         m_stack->setCurrentIndex(EmptyPage);
     } else if (f1 == kPortGroup && (m_index < 2 || m_index > 4)) {
         m_ports->setWriteLevel(group.f9);
