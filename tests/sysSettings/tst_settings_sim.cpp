@@ -14,6 +14,7 @@
 #include "LoginManageInterface.h"
 #include "RecordDb.h"
 #include "barfixture.h"
+#include "appstyle.h"
 #include "boxanswer.h"
 #include "datatabwidget.h"
 #include "formmain.h"
@@ -114,6 +115,7 @@ void TstSettingsSim::initTestCase()
     QVERIFY(m_sim.start(2, 1, linkDir));
     QVERIFY(openRecordDb());
 
+    applyAppStyle();   // the look the program has
     WgtMsgBox_H::setSelfCloseInterval(5000);
     m_main = new FormMain;
     QVERIFY(m_main->m_language);

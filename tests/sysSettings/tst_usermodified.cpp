@@ -10,6 +10,7 @@
 #include "DataFolders.h"
 #include "LanguageInterface.h"
 #include "LoginManageInterface.h"
+#include "appstyle.h"
 #include "boxanswer.h"
 #include "customevent.h"
 #include "formmain.h"
@@ -103,6 +104,7 @@ void TstUserModified::initTestCase()
 {
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     QFile::remove(DataFolders::userFile());
+    applyAppStyle();   // the look the program has
     WgtMsgBox_H::setSelfCloseInterval(5000);
     m_main = new FormMain;
     QVERIFY(m_main->m_language);
