@@ -3,7 +3,12 @@
 
 #include <QWidget>
 
-// Stand-in for the alarm page of a page set: an empty page until the real one is built.
+class QStackedWidget;
+class WgtMenuBar;
+class wgtCurrentAlarm;
+class wgtHistorytAlarm;
+
+// The alarm page of a page set: the current alarms and the alarm history behind a menu bar.
 class PageAlarm : public QWidget
 {
     Q_OBJECT
@@ -11,10 +16,22 @@ class PageAlarm : public QWidget
 
 public:
     explicit PageAlarm(int index, QWidget *parent = nullptr);
+    ~PageAlarm() override;
 
     int index() const { return m_index; }
+    QStackedWidget *stack() const { return m_stack; }
+    WgtMenuBar *menuBar() const { return m_menuBar; }
+    wgtCurrentAlarm *currentAlarm() const { return m_currentAlarm; }
+    wgtHistorytAlarm *historyAlarm() const { return m_historyAlarm; }
 
 private:
+    void initUi();
+
+    QStackedWidget *m_stack = nullptr;
+    WgtMenuBar *m_menuBar = nullptr;
+    QWidget *m_menuWidget = nullptr;
+    wgtCurrentAlarm *m_currentAlarm = nullptr;
+    wgtHistorytAlarm *m_historyAlarm = nullptr;
     int m_index;
 };
 
