@@ -1,5 +1,7 @@
 #include "registertext.h"
 
+#include <QByteArray>
+
 namespace RegisterText {
 
 QString chars(const QStringList &registerValues)
@@ -22,6 +24,17 @@ QString shown(const QString &chars)
     while (end > 0 && chars.at(end - 1).isNull())
         --end;
     return chars.left(end);
+}
+
+QStringList registers(const QString &text, int registerCount)
+{
+    QByteArray bytes = text.toLatin1();
+    bytes = bytes.left(registerCount * 2).leftJustified(registerCount * 2, '\0');
+    QStringList values;
+    values.reserve(registerCount);
+    for (int k = 0; k < registerCount; ++k)
+        values.append(QString::number(uint(uchar(bytes.at(2 * k))) * 256 + uchar(bytes.at(2 * k + 1))));
+    return values;
 }
 
 } // namespace RegisterText

@@ -16,6 +16,10 @@ QString chars(const QStringList &registerValues);
 // bytes would otherwise paint boxes after it).
 QString shown(const QString &chars);
 
+// The decimal values of registerCount registers holding text: Latin-1, "?" for a character
+// outside it, cut or padded with zero bytes to two bytes a register.
+QStringList registers(const QString &text, int registerCount);
+
 } // namespace RegisterText
 
 #endif // REGISTERTEXT_H
