@@ -16,7 +16,12 @@ namespace CommandWrite {
 
 Answer ask(const QString &questionKey)
 {
-    WgtMsgBox_H box(word(questionKey), eMsgConfirm, FormMain::instance());
+    return askText(word(questionKey));
+}
+
+Answer askText(const QString &question)
+{
+    WgtMsgBox_H box(question, eMsgConfirm, FormMain::instance());
     if (box.exec() != 0)
         return Answer::Ok;
     return box.selfClosed() ? Answer::SelfClosed : Answer::Cancel;

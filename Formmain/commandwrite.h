@@ -33,6 +33,8 @@ struct Result {
 
 // The question word (a key such as "strConfirm") in a box with OK and Cancel.
 Answer ask(const QString &questionKey);
+// The same box with a text of the page's own (a summary ending in the question word).
+Answer askText(const QString &question);
 
 // True when the operator pressed OK in the box "strConfirmOp" (Cancel and its timeout give false).
 bool confirmed();

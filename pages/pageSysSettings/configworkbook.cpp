@@ -1,0 +1,192 @@
+#include "configworkbook.h"
+
+#include <QHash>
+#include <QSet>
+#include <QVariant>
+
+#include <cmath>
+
+#include "words.h"
+#include "xlsxcell.h"
+#include "xlsxdocument.h"
+#include "xlsxworksheet.h"
+
+namespace ConfigWorkbook {
+
+namespace {
+
+enum Column { NameColumn = 1, IdColumn = 2, ValueColumn = 3 };
+constexpr int kFirstDataRow = 2;
+constexpr double kWholeLimit = 9007199254740992.0;   // 2^53
+constexpr int kLastMinute = 23 * 60 + 59;
+
+enum class Check { Write, Skip, Refuse };
+
+bool isWhole(double value)
+{
+    return std::isfinite(value) && std::fabs(value) < kWholeLimit && std::floor(value) == value;
+}
+
+// The cell as a value text; a text cell as it stands, a number exactly.
+QString cellText(const QXlsx::Cell *cell)
+{
+    const QVariant value = cell->value();
+    if (value.type() == QVariant::Double)
+        return numberText(value.toDouble());
+    if (value.type() == QVariant::String)
+        return value.toString().trimmed();
+    return QString();   // a boolean is no value of a parameter
+}
+
+bool wholeNumber(const QString &text, qint64 *number)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !isWhole(value))
+        return false;
+    *number = qint64(value);
+    return true;
+}
+
+// Whether a parameter takes the value text as written, is no settable value, or refuses it.
+Check checkValue(const ParaStruct &para, const QString &text)
+{
+    if (para.editType == 2 || para.editType == 5)
+        return Check::Skip;
+    if (text.isEmpty() || text.contains(QLatin1Char(',')))
+        return Check::Refuse;
+    qint64 whole = 0;
+    switch (para.editType) {
+    case 3: {
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        // Compared as the editor and the data core compare: in float.
+        const float asFloat = float(value);
+        return ok && std::isfinite(value) && std::isfinite(asFloat) && asFloat >= para.minValue
+                       && asFloat <= para.maxValue
+                   ? Check::Write
+                   : Check::Refuse;
+    }
+    case 8:
+        return wholeNumber(text, &whole) && whole >= 0 && whole <= kLastMinute ? Check::Write : Check::Refuse;
+    case 4:
+    case 6:
+        return wholeNumber(text, &whole) && para.items.contains(qint32(whole)) ? Check::Write : Check::Refuse;
+    default:
+        return Check::Skip;
+    }
+}
+
+const QXlsx::Worksheet *setSheet(const QXlsx::Document &doc)
+{
+    const QXlsx::Workbook *book = doc.workbook();
+    for (int i = 0; book && i < book->sheetCount(); ++i) {
+        const QXlsx::AbstractSheet *sheet = book->sheet(i);
+        if (sheet->sheetName() == QLatin1String("set") && sheet->sheetType() == QXlsx::AbstractSheet::ST_WorkSheet)
+            return static_cast<const QXlsx::Worksheet *>(sheet);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QVector<CfgItemStruct> items(const QList<GroupStruct> &groups)
+{
+    QVector<CfgItemStruct> found;
+    for (const GroupStruct &group : groups) {
+        if (group.f4 == 0)
+            continue;
+        for (const ParaStruct &para : group.paras)
+            found.append(CfgItemStruct{para.nameWord, para.varID, QString()});
+    }
+    return found;
+}
+
+bool save(const QVector<CfgItemStruct> &items, const QString &fileName)
+{
+    QXlsx::Document doc;
+    if (!doc.workbook()->addSheet(QStringLiteral("set")))
+        return false;
+    // An empty word (no language plug-in) leaves its heading blank.
+    doc.write(QStringLiteral("A1"), word(2411));
+    doc.write(QStringLiteral("B1"), QStringLiteral("vId"));
+    doc.write(QStringLiteral("C1"), word(2114));
+    QXlsx::Format format;
+    format.setHorizontalAlignment(QXlsx::Format::AlignLeft);
+    format.setVerticalAlignment(QXlsx::Format::AlignVCenter);
+    format.setFontSize(12);
+    int row = kFirstDataRow;
+    for (const CfgItemStruct &item : items) {
+        doc.write(row, NameColumn, word(item.nameWord), format);
+        doc.write(row, IdColumn, item.vId, format);
+        doc.write(row, ValueColumn, item.value, format);
+        ++row;
+    }
+    return doc.saveAs(fileName);
+}
+
+Import read(const QString &fileName, const QList<GroupStruct> &groups)
+{
+    Import result;
+    const QXlsx::Document doc(fileName);
+    const QXlsx::Worksheet *sheet = setSheet(doc);
+    // A workbook read only in part cannot be checked whole.
+    if (!sheet || doc.isCapped())
+        return result;
+    result.sheetFound = true;
+
+    QHash<qint64, const ParaStruct *> paras;
+    for (const GroupStruct &group : groups) {
+        if (group.f4 == 0)
+            continue;
+        for (const ParaStruct &para : group.paras)
+            paras.insert(para.varID, &para);
+    }
+
+    const QXlsx::CellRange used = sheet->dimension();
+    QSet<qint64> seen;
+    for (int row = kFirstDataRow; used.isValid() && row <= used.lastRow(); ++row) {
+        const QXlsx::Cell *idCell = sheet->cellAt(row, IdColumn);
+        const QXlsx::Cell *valueCell = sheet->cellAt(row, ValueColumn);
+        if (!idCell && !valueCell)
+            continue;
+        ++result.rowsRead;
+        qint64 id = 0;
+        const bool known = idCell && valueCell && wholeNumber(cellText(idCell), &id) && paras.contains(id)
+                           && !seen.contains(id);
+        if (!known) {
+            result.refusedRows.append(row);
+            continue;
+        }
+        seen.insert(id);
+        const QString value = cellText(valueCell);
+        switch (checkValue(*paras.value(id), value)) {
+        case Check::Write:
+            result.rows.append(row);
+            result.ids.append(QString::number(id));
+            result.values.append(value);
+            break;
+        case Check::Skip:
+            ++result.skipped;
+            break;
+        case Check::Refuse:
+            result.refusedRows.append(row);
+            break;
+        }
+    }
+    return result;
+}
+
+QString numberText(double value)
+{
+    if (isWhole(value))
+        return QString::number(qint64(value));
+    for (int precision = 1; precision < 17; ++precision) {
+        const QString text = QString::number(value, 'g', precision);
+        if (text.toDouble() == value)
+            return text;
+    }
+    return QString::number(value, 'g', 17);
+}
+
+} // namespace ConfigWorkbook

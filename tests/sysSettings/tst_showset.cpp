@@ -1,0 +1,613 @@
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "CustomEventType.h"
+#include "ProtocolInterface.h"
+#include "boxanswer.h"
+#include "customevent.h"
+#include "fakedevice.h"
+#include "fakelanguage.h"
+#include "formmain.h"
+#include "wgtmsgbox_h.h"
+#include "wgtshowset.h"
+#include "xlsxdocument.h"
+
+namespace {
+
+// The "set" groups of one page set; the test user (level 3) sees all but the level-5 group.
+class FakeGroups : public ProtocolInterface
+{
+public:
+    bool loadProtocol(QSet<DevProtoKey> &, QSqlDatabase *, int) override { return true; }
+    ProtocolMap &getAllProtocol() override { return map; }
+    ProtocolMap map;
+};
+
+ParaStruct para(int id, int editType, float min = 0, float max = 0, QList<qint32> items = {})
+{
+    ParaStruct p;
+    p.varID = id;
+    p.nameWord = id - 30000;
+    p.editType = editType;
+    p.minValue = min;
+    p.maxValue = max;
+    p.items = items;
+    return p;
+}
+
+GroupStruct group(int f4, int f9, QList<ParaStruct> paras)
+{
+    GroupStruct g;
+    g.f1 = 100 + f9;
+    g.f4 = f4;
+    g.f9 = f9;
+    g.paras = paras;
+    return g;
+}
+
+const QMap<int, QString> kDeviceValues{{30001, "12.5"}, {30002, "11"}, {30003, "7"}, {30010, "2"},
+                                       {30020, "1"}, {30030, "90"}, {30031, "22"}, {30032, "0"}};
+
+using Cells = QList<QPair<QVariant, QVariant> >;   // columns B and C from row 2 on
+
+} // namespace
+
+// The identity page against a fake data core, fake words and fake groups: what it reads per
+// page set, which replies it takes, what it writes and when it writes nothing, and the
+// configuration workbook both ways (checked with openpyxl).
+class TstShowSet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void readsPerSet_data();
+    void readsPerSet();
+    void repliesTaken();
+    void serialShown();
+    void moduleListRefilled();
+    void rightsFollowLogin();
+    void writes_data();
+    void writes();
+    void noWrite_data();
+    void noWrite();
+    void refusedWriteReported();
+    void serialRefused();
+    void moduleCommand();
+    void exportWorkbook();
+    void exportFailures_data();
+    void exportFailures();
+    void roundTrip();
+    void openpyxlWorkbook();
+    void hostileWorkbooks_data();
+    void hostileWorkbooks();
+    void importRefusedRows();
+
+private:
+    QStringList press(QPushButton *button, const QString &answer = QStringLiteral("btnOk"));
+    QString exportTo(wgtShowSet &page, const QString &name);
+    QJsonArray dump(const QString &file);
+    QString make(const QJsonObject &spec);
+    QJsonObject sheet(const QString &name, const Cells &cells, int firstRow = 2);
+    QStringList import(wgtShowSet &page, const QString &file, const QString &answer = QStringLiteral("btnOk"));
+    template<typename T>
+    T *w(wgtShowSet &page, const char *name) { return page.findChild<T *>(QString::fromLatin1(name)); }
+
+    FormMain *m_main = nullptr;
+    FakeDevice m_device;
+    FakeLanguage m_language;
+    FakeGroups m_groups;
+    QTemporaryDir m_dir;
+    QString m_chosen;
+};
+
+void TstShowSet::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_main = new FormMain;
+    m_main->m_communicate = &m_device;
+    m_main->m_language = &m_language;
+    m_main->m_protocol = &m_groups;
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    const QList<GroupStruct> groups{
+        group(3, 0, {para(30001, 3, 0, 100), para(30002, 4, 0, 0, {11, 12}), para(30003, 2)}),
+        group(0, 0, {para(30010, 3, 0, 10)}),
+        group(1, 5, {para(30020, 3, 0, 10)}),
+        group(3, 3, {para(30030, 8), para(30031, 6, 0, 0, {21, 22}), para(30032, 5)})};
+    m_groups.map[DevProtoKey{2, 2}][QStringLiteral("set")] = groups;
+    wgtShowSet::setFileChoosers([this](QWidget *, const QString &) { return m_chosen; },
+                                [this](QWidget *, const QString &) { return m_chosen; });
+}
+
+void TstShowSet::cleanupTestCase()
+{
+    m_main->m_communicate = nullptr;
+    m_main->m_language = nullptr;
+    m_main->m_protocol = nullptr;
+    delete m_main;
+}
+
+void TstShowSet::init()
+{
+    m_device = FakeDevice();
+    m_device.values = kDeviceValues;
+    m_main->m_user.auth = 3;
+    m_chosen.clear();
+    WgtMsgBox_H::setSelfCloseInterval(5000);
+}
+
+QStringList TstShowSet::press(QPushButton *button, const QString &answer)
+{
+    BoxAnswer answers(m_main, answer);
+    button->click();
+    return answers.texts;
+}
+
+void TstShowSet::readsPerSet_data()
+{
+    QTest::addColumn<int>("set");
+    QTest::addColumn<QStringList>("reads");
+
+    QTest::newRow("set 0") << 0 << QStringList{"10017", "20075,20076,20077", "20062-20074"};
+    QTest::newRow("set 1") << 1 << QStringList{"20075,20076,20077", "20062-20074"};
+    QTest::newRow("set 2") << 2 << QStringList{"20050-20062"};
+    QTest::newRow("set 3") << 3 << QStringList{"20050-20062"};
+    QTest::newRow("set 4") << 4 << QStringList{"20050-20062"};
+}
+
+void TstShowSet::readsPerSet()
+{
+    QFETCH(int, set);
+    QFETCH(QStringList, reads);
+    wgtShowSet page(set);
+    page.show();
+    QCOMPARE(m_device.reads.size(), 0);   // nothing until the next tick
+    page.getVal();
+    QStringList sent;
+    for (const RequestRecord &r : qAsConst(m_device.reads)) {
+        QCOMPARE(r.type, 1);
+        QCOMPARE(r.devType, 2);
+        sent.append(r.vIdList);
+    }
+    QCOMPARE(sent, reads);
+}
+
+void TstShowSet::repliesTaken()
+{
+    wgtShowSet page(2);
+    // "TL3000" and "Orvane Power", two characters a register.
+    const QList<int> model{21580, 13104, 12336, 0, 0};
+    const QList<int> company{20338, 30305, 28261, 8272, 28535, 25970, 0, 0};
+    for (int i = 0; i < 13; ++i)
+        m_device.values[20050 + i] = QString::number(i < 5 ? model.at(i) : company.at(i - 5));
+
+    m_device.frameOffset = 1;   // an older read's reply
+    page.getVal();
+    QCOMPARE(w<QLabel>(page, "label_2")->text(), QString());
+    m_device.frameOffset = 0;
+    m_device.extraRows = -1;    // 12 rows
+    page.getVal();
+    QCOMPARE(w<QLabel>(page, "label_2")->text(), QString());
+    m_device.extraRows = 0;
+    page.getVal();
+    QCOMPARE(w<QLabel>(page, "label_2")->text(), QStringLiteral("TL3000"));
+    QCOMPARE(w<QLabel>(page, "lblCurCompanyVal")->text(), QStringLiteral("Orvane Power"));
+    for (const char *name : {"label_2", "lblCurCompanyVal", "lblCurSNVal"})
+        QCOMPARE(w<QLabel>(page, name)->textFormat(), Qt::PlainText);
+}
+
+void TstShowSet::serialShown()
+{
+    wgtShowSet page(1);
+    m_device.values[20075] = "291";
+    m_device.values[20076] = "17767";
+    m_device.values[20077] = "35243";
+    page.getVal();
+    QCOMPARE(w<QLabel>(page, "lblCurSNVal")->text(), QStringLiteral("0123456789AB"));
+    m_device.values[20075] = m_device.values[20076] = m_device.values[20077] = "0";
+    page.getVal();
+    QCOMPARE(w<QLabel>(page, "lblCurSNVal")->text(), QStringLiteral("0123456789AB"));
+}
+
+void TstShowSet::moduleListRefilled()
+{
+    wgtShowSet page(0);
+    auto *modules = w<QComboBox>(page, "comboBoxModeId");
+    const auto items = [modules] {
+        QStringList texts;
+        for (int i = 0; i < modules->count(); ++i)
+            texts.append(modules->itemText(i));
+        return texts;
+    };
+    m_device.values[10017] = "5";
+    page.getVal();
+    QCOMPARE(items(), (QStringList{"1", "3"}));
+    modules->setCurrentIndex(1);
+    m_device.values[10017] = "6";
+    page.getVal();
+    QCOMPARE(items(), (QStringList{"2", "3"}));
+    QCOMPARE(modules->currentText(), QStringLiteral("3"));
+}
+
+void TstShowSet::rightsFollowLogin()
+{
+    m_main->m_user.auth = -1;
+    wgtShowSet page(0);
+    wgtShowSet other(2);
+    QVERIFY(w<QWidget>(page, "widget_4")->isHidden());
+    m_main->m_user.auth = 3;
+    sendCustomEvent(&page, eEventLogin);
+    QVERIFY(!w<QWidget>(page, "widget_4")->isHidden());
+    m_main->m_user.auth = 2;
+    sendCustomEvent(&page, eEventLogin);
+    QVERIFY(w<QWidget>(page, "widget_4")->isHidden());
+    QVERIFY(!w<QWidget>(page, "widget_6")->isHidden());
+    QVERIFY(w<QWidget>(other, "widget_6")->isHidden());
+    QVERIFY(!w<QWidget>(other, "widget_5")->isHidden());
+}
+
+void TstShowSet::writes_data()
+{
+    QTest::addColumn<int>("set");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("ids");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("model, set 2") << 2 << "lineEdit" << "pushButton" << "ABC" << "20050-20054" << "16706,17152,0,0,0";
+    QTest::newRow("model, set 0") << 0 << "lineEdit" << "pushButton" << "ABC" << "20062-20066" << "16706,17152,0,0,0";
+    QTest::newRow("company, set 3") << 3 << "lineEditCompany" << "btnSet" << "Orvane" << "20055-20062"
+                                    << "20338,30305,28261,0,0,0,0,0";
+    QTest::newRow("company, set 1") << 1 << "lineEditCompany" << "btnSet" << "Orvane" << "20067-20074"
+                                    << "20338,30305,28261,0,0,0,0,0";
+    QTest::newRow("serial number") << 2 << "lineEditSN" << "btnSnSet" << "0123456789ab" << "20075,20076,20077"
+                                   << "291,17767,35243";
+}
+
+void TstShowSet::writes()
+{
+    QFETCH(int, set);
+    QFETCH(QString, edit);
+    QFETCH(QString, button);
+    QFETCH(QString, text);
+    QFETCH(QString, ids);
+    QFETCH(QString, value);
+    wgtShowSet page(set);
+    page.setWriteLevel(3);
+    auto *line = page.findChild<QLineEdit *>(edit);
+    line->setText(text);
+    QCOMPARE(press(page.findChild<QPushButton *>(button)), (QStringList{"en:strConfirm", "en:strChgSuc"}));
+    QCOMPARE(m_device.writes.size(), 1);
+    QCOMPARE(m_device.writes.first().vIdList, ids);
+    QCOMPARE(m_device.writes.first().value, value);
+    QCOMPARE(m_device.writes.first().devType, 2);
+    QCOMPARE(line->text(), QString());
+}
+
+void TstShowSet::noWrite_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("logoutInBox");
+    QTest::addColumn<int>("level");
+
+    for (const char *button : {"pushButton", "btnSet", "btnSnSet", "btnSetTime", "btnSetCmd"}) {
+        QTest::addRow("%s cancelled", button) << button << "btnCancel" << false << 3;
+        QTest::addRow("%s box closed itself", button) << button << "" << false << 3;
+        QTest::addRow("%s logout during the box", button) << button << "btnOk" << true << 3;
+        QTest::addRow("%s level below the group's", button) << button << "btnOk" << false << 2;
+    }
+}
+
+void TstShowSet::noWrite()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, answer);
+    QFETCH(bool, logoutInBox);
+    QFETCH(int, level);
+    if (answer.isEmpty())
+        WgtMsgBox_H::setSelfCloseInterval(100);
+    m_device.values[10017] = "1";
+    wgtShowSet page(0);
+    page.setWriteLevel(3);
+    page.getVal();
+    m_main->m_user.auth = level;
+    w<QLineEdit>(page, "lineEdit")->setText("ABC");
+    w<QLineEdit>(page, "lineEditCompany")->setText("ABC");
+    w<QLineEdit>(page, "lineEditSN")->setText("0123456789AB");
+    BoxAnswer answers(m_main, answer);
+    if (logoutInBox)
+        answers.beforeAnswer = [this] { m_main->m_user.auth = -1; };
+    page.findChild<QPushButton *>(button)->click();
+    if (answer.isEmpty())
+        QTRY_COMPARE(answers.texts.size(), 1);
+    QCOMPARE(m_device.writes.size(), 0);
+}
+
+void TstShowSet::refusedWriteReported()
+{
+    m_device.writeSts = "0";
+    wgtShowSet page(2);
+    page.setWriteLevel(3);
+    w<QLineEdit>(page, "lineEditCompany")->setText("X");
+    QCOMPARE(press(w<QPushButton>(page, "btnSet")), (QStringList{"en:strConfirm", "en:strWriteRefused"}));
+    QCOMPARE(w<QLineEdit>(page, "lineEditCompany")->text(), QStringLiteral("X"));
+    m_device.answer = false;
+    QCOMPARE(press(w<QPushButton>(page, "btnSetTime")), (QStringList{"en:strConfirm", "en:strWriteRefused"}));
+    QCOMPARE(m_device.writes.last().vIdList, QStringLiteral("20024-20029"));
+    QCOMPARE(m_device.writes.last().value.split(',').size(), 6);
+}
+
+void TstShowSet::serialRefused()
+{
+    wgtShowSet page(2);
+    for (const char *typed : {"", "1234", "12345 6789AB", "0123456789AZ"}) {
+        w<QLineEdit>(page, "lineEditSN")->setText(QString::fromLatin1(typed));
+        const QStringList texts = press(w<QPushButton>(page, "btnSnSet"));
+        QCOMPARE(texts.join("|"), QStringLiteral("en:strSnInvalid"));
+    }
+    QCOMPARE(m_device.writes.size(), 0);
+}
+
+void TstShowSet::moduleCommand()
+{
+    wgtShowSet page(0);
+    auto *actions = w<QComboBox>(page, "comboBoxAction");
+    QCOMPARE(actions->count(), 9);
+    QCOMPARE(actions->itemText(1), QString::fromUtf8("开整流"));
+    QCOMPARE(press(w<QPushButton>(page, "btnSetCmd")), (QStringList{"en:strConfirmOp", "en:strNoModule"}));
+    QCOMPARE(m_device.writes.size(), 0);
+
+    m_device.values[10017] = QString::number(1u << 9);   // module 10
+    page.getVal();
+    actions->setCurrentIndex(1);
+    QCOMPARE(press(w<QPushButton>(page, "btnSetCmd")), (QStringList{"en:strConfirmOp", "en:strSetSuc"}));
+    QCOMPARE(m_device.writes.size(), 1);
+    QCOMPARE(m_device.writes.first().vIdList, QStringLiteral("20013"));
+    QCOMPARE(m_device.writes.first().value, QStringLiteral("2561"));
+
+    // The module left the mask while the box was open.
+    BoxAnswer answers(m_main, QStringLiteral("btnOk"));
+    answers.beforeAnswer = [&] {
+        m_device.values[10017] = "1";
+        page.getVal();
+    };
+    w<QPushButton>(page, "btnSetCmd")->click();
+    QCOMPARE(m_device.writes.size(), 1);
+}
+
+// --- configuration workbook
+
+QString TstShowSet::exportTo(wgtShowSet &page, const QString &name)
+{
+    m_chosen = name;
+    const QStringList texts = press(w<QPushButton>(page, "pushButton_2"));
+    return texts.join('|');
+}
+
+QJsonArray TstShowSet::dump(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral(UPS_PYTHON),
+            {QStringLiteral(UPS_SOURCE_DIR "/tests/sysSettings/cfg_workbook.py"), QStringLiteral("dump"), file});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        qWarning() << p.readAllStandardError();
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object().value("sheets").toArray();
+}
+
+QString TstShowSet::make(const QJsonObject &spec)
+{
+    static int count = 0;
+    const QString file = m_dir.filePath(QStringLiteral("made%1.xlsx").arg(++count));
+    QProcess p;
+    p.start(QStringLiteral(UPS_PYTHON), {QStringLiteral(UPS_SOURCE_DIR "/tests/sysSettings/cfg_workbook.py"),
+                                         QStringLiteral("make"), file,
+                                         QString::fromUtf8(QJsonDocument(spec).toJson(QJsonDocument::Compact))});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        qWarning() << p.readAllStandardError();
+    return file;
+}
+
+QJsonObject TstShowSet::sheet(const QString &name, const Cells &cells, int firstRow)
+{
+    QJsonObject refs{{"A1", "Name"}, {"B1", "vId"}, {"C1", "Value"}};
+    if (firstRow > 2)
+        refs = {};
+    int row = firstRow;
+    for (const auto &cell : cells) {
+        if (cell.first.isValid())
+            refs.insert(QStringLiteral("B%1").arg(row), QJsonValue::fromVariant(cell.first));
+        if (cell.second.isValid())
+            refs.insert(QStringLiteral("C%1").arg(row), QJsonValue::fromVariant(cell.second));
+        ++row;
+    }
+    return {{"name", name}, {"cells", refs}};
+}
+
+QStringList TstShowSet::import(wgtShowSet &page, const QString &file, const QString &answer)
+{
+    m_chosen = file;
+    return press(w<QPushButton>(page, "pushButton_3"), answer);
+}
+
+void TstShowSet::exportWorkbook()
+{
+    wgtShowSet page(2);
+    QCOMPARE(exportTo(page, m_dir.filePath("cfg")), QStringLiteral("en:strOutputCfgSuccess"));
+    QCOMPARE(m_device.reads.size(), 1);
+    QCOMPARE(m_device.reads.first().vIdList, QStringLiteral("30001-30003,30030-30032"));
+
+    const QJsonArray sheets = dump(m_dir.filePath("cfg.xlsx"));
+    QCOMPARE(sheets.size(), 1);
+    QCOMPARE(sheets.at(0)["name"].toString(), QStringLiteral("set"));
+    const QJsonObject cells = sheets.at(0)["cells"].toObject();
+    QCOMPARE(cells["A1"]["value"].toString(), QStringLiteral("en:2411"));
+    QCOMPARE(cells["B1"]["value"].toString(), QStringLiteral("vId"));
+    QCOMPARE(cells["C1"]["value"].toString(), QStringLiteral("en:2114"));
+    const QList<int> ids{30001, 30002, 30003, 30030, 30031, 30032};
+    QCOMPARE(cells.size(), 3 + 3 * ids.size());
+    for (int i = 0; i < ids.size(); ++i) {
+        const QString row = QString::number(i + 2);
+        QCOMPARE(cells["A" + row]["value"].toString(), QStringLiteral("en:%1").arg(ids.at(i) - 30000));
+        QCOMPARE(cells["B" + row]["type"].toString(), QStringLiteral("n"));
+        QCOMPARE(cells["B" + row]["value"].toInt(), ids.at(i));
+        QCOMPARE(cells["C" + row]["type"].toString(), QStringLiteral("s"));
+        QCOMPARE(cells["C" + row]["value"].toString(), kDeviceValues.value(ids.at(i)));
+        for (const char *column : {"A", "B", "C"}) {
+            const QJsonObject cell = cells[column + row].toObject();
+            QCOMPARE(cell["size"].toDouble(), 12.0);
+            QCOMPARE(cell["h"].toString(), QStringLiteral("left"));
+            QCOMPARE(cell["v"].toString(), QStringLiteral("center"));
+        }
+    }
+}
+
+void TstShowSet::exportFailures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("rowsMissing");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("texts");
+
+    QTest::newRow("save fails") << "no/such/folder/cfg.xlsx" << true << 0 << 3 << "en:strExportFail";
+    QTest::newRow("no reply") << "cfg_noreply.xlsx" << false << 0 << 3 << "en:strExportFail";
+    QTest::newRow("reply too short") << "cfg_short.xlsx" << true << 1 << 3 << "en:strExportFail";
+    QTest::newRow("dialog cancelled") << "" << true << 0 << 3 << "";
+    QTest::newRow("level 2 at the press") << "cfg_level.xlsx" << true << 0 << 2 << "";
+}
+
+void TstShowSet::exportFailures()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, answer);
+    QFETCH(int, rowsMissing);
+    QFETCH(int, level);
+    QFETCH(QString, texts);
+    wgtShowSet page(2);
+    m_main->m_user.auth = level;
+    m_device.answer = answer;
+    m_device.extraRows = -rowsMissing;
+    QCOMPARE(exportTo(page, name.isEmpty() ? name : m_dir.filePath(name)), texts);
+    if (!name.isEmpty())
+        QVERIFY(!QFile::exists(m_dir.filePath(name)));
+}
+
+void TstShowSet::roundTrip()
+{
+    wgtShowSet page(2);
+    page.setWriteLevel(3);
+    QCOMPARE(exportTo(page, m_dir.filePath("trip.xlsx")), QStringLiteral("en:strOutputCfgSuccess"));
+    QCOMPARE(import(page, m_dir.filePath("trip.xlsx")),
+             (QStringList{"en:strInputCfgWrite: 4\nen:strInputCfgSkipped: 2\nen:strConfirm", "en:strInputCfgSuccess"}));
+    QCOMPARE(m_device.writes.size(), 1);
+    QCOMPARE(m_device.writes.first().vIdList, QStringLiteral("30001,30002,30030,30031"));
+    QCOMPARE(m_device.writes.first().value, QStringLiteral("12.5,11,90,22"));
+
+    // Cancel at the summary, or a logout during it, writes nothing.
+    import(page, m_dir.filePath("trip.xlsx"), QStringLiteral("btnCancel"));
+    BoxAnswer answers(m_main, QStringLiteral("btnOk"));
+    answers.beforeAnswer = [this] { m_main->m_user.auth = -1; };
+    m_chosen = m_dir.filePath("trip.xlsx");
+    w<QPushButton>(page, "pushButton_3")->click();
+    QCOMPARE(m_device.writes.size(), 1);
+}
+
+void TstShowSet::openpyxlWorkbook()
+{
+    wgtShowSet page(2);
+    page.setWriteLevel(3);
+    const Cells cells{{30001, 0.1}, {30002, 12}, {30030, "1439"}, {QVariant(), QVariant()}, {30031, 21.0}};
+    const QString file = make({{"sheets", QJsonArray{sheet("set", cells)}}, {"inline", true}});
+    QCOMPARE(import(page, file).size(), 2);
+    QCOMPARE(m_device.writes.size(), 1);
+    QCOMPARE(m_device.writes.first().vIdList, QStringLiteral("30001,30002,30030,30031"));
+    QCOMPARE(m_device.writes.first().value, QStringLiteral("0.1,12,1439,21"));
+}
+
+void TstShowSet::hostileWorkbooks_data()
+{
+    QTest::addColumn<QJsonObject>("spec");
+    QTest::addColumn<QString>("bytes");     // a file that is not what openpyxl wrote
+    QTest::addColumn<QString>("refused");   // the rows the message names
+
+    const auto one = [this](const Cells &cells, int firstRow = 2) {
+        return QJsonObject{{"sheets", QJsonArray{sheet("set", cells, firstRow)}}};
+    };
+    const Cells good{{30001, "5"}, {30002, "11"}};
+    QTest::newRow("unknown id") << one(good + Cells{{39999, "1"}}) << "" << "4";
+    QTest::newRow("id of a hidden group") << one(good + Cells{{30020, "1"}}) << "" << "4";
+    QTest::newRow("id of a group without parameters") << one(good + Cells{{30010, "1"}}) << "" << "4";
+    QTest::newRow("id given twice") << one(good + Cells{{30001, "6"}}) << "" << "4";
+    QTest::newRow("id not whole") << one(good + Cells{{30030.5, "6"}}) << "" << "4";
+    QTest::newRow("value above its limit") << one(Cells{{30001, "100.5"}, {30002, "11"}}) << "" << "2";
+    QTest::newRow("value not finite") << one(Cells{{30001, "nan"}, {30002, "11"}}) << "" << "2";
+    QTest::newRow("minutes past a day") << one(good + Cells{{30030, 1440}}) << "" << "4";
+    QTest::newRow("item not in the list") << one(Cells{{30001, "5"}, {30002, "13"}}) << "" << "3";
+    QTest::newRow("comma inside a value") << one(Cells{{30001, "1,5"}, {30002, "11"}}) << "" << "2";
+    QTest::newRow("missing value cell") << one(Cells{{30001, QVariant()}, {30002, "11"}}) << "" << "2";
+    QTest::newRow("missing id cell") << one(Cells{{30001, "5"}, {QVariant(), "11"}}) << "" << "3";
+    QTest::newRow("range from row 3, bad last row") << one(Cells{{30001, "5"}, {30002, "11"}, {39999, "1"}}, 3)
+                                                    << "" << "5";
+    QTest::newRow("chart sheet named set")
+        << QJsonObject{{"sheets", QJsonArray{QJsonObject{{"name", "set"}, {"chart", true}}, sheet("other", good)}}}
+        << "" << "";
+    QTest::newRow("Set only") << QJsonObject{{"sheets", QJsonArray{sheet("Set", good)}}} << "" << "";
+    QTest::newRow("only the header") << one(Cells{}) << "" << "";
+    QTest::newRow("truncated file") << one(good) << "truncate" << "";
+    QTest::newRow("not a zip") << QJsonObject() << "not a workbook" << "";
+}
+
+void TstShowSet::hostileWorkbooks()
+{
+    QFETCH(QJsonObject, spec);
+    QFETCH(QString, bytes);
+    QFETCH(QString, refused);
+    wgtShowSet page(2);
+    page.setWriteLevel(3);
+    QString file = spec.isEmpty() ? m_dir.filePath("text.xlsx") : make(spec);
+    if (bytes == QLatin1String("truncate")) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(f.size() / 2));
+    } else if (!bytes.isEmpty()) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes.toUtf8());
+    }
+    const QStringList texts = import(page, file);
+    QCOMPARE(m_device.writes.size(), 0);
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts.first().startsWith(QLatin1String("en:strInputCfgFail")), qPrintable(texts.first()));
+    if (!refused.isEmpty())
+        QVERIFY2(texts.first().endsWith(QStringLiteral("en:strInputCfgRefused: ") + refused), qPrintable(texts.first()));
+}
+
+void TstShowSet::importRefusedRows()
+{
+    wgtShowSet page(2);
+    page.setWriteLevel(3);
+    m_device.writeSts = "0";
+    const QString file = make({{"sheets", QJsonArray{sheet("set", Cells{{30001, "5"}, {30002, "11"}})}}});
+    const QStringList texts = import(page, file);
+    QCOMPARE(m_device.writes.size(), 1);
+    QCOMPARE(texts.last(), QStringLiteral("en:strInputCfgFail\nen:strInputCfgRefused: 2, 3"));
+}
+
+QTEST_MAIN(TstShowSet)
+#include "tst_showset.moc"
