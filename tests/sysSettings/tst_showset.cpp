@@ -13,7 +13,7 @@
 #include "ProtocolInterface.h"
 #include "boxanswer.h"
 #include "customevent.h"
-#include "fakedevice.h"
+#include "fakecommunicate.h"
 #include "fakelanguage.h"
 #include "formmain.h"
 #include "wgtmsgbox_h.h"
@@ -105,7 +105,7 @@ private:
     T *w(wgtShowSet &page, const char *name) { return page.findChild<T *>(QString::fromLatin1(name)); }
 
     FormMain *m_main = nullptr;
-    FakeDevice m_device;
+    FakeCommunicate m_device;
     FakeLanguage m_language;
     FakeGroups m_groups;
     QTemporaryDir m_dir;
@@ -141,8 +141,12 @@ void TstShowSet::cleanupTestCase()
 
 void TstShowSet::init()
 {
-    m_device = FakeDevice();
-    m_device.values = kDeviceValues;
+    m_device = FakeCommunicate();
+    m_device.byId = true;
+    m_device.answerWrites = true;
+    m_device.writeSts = QStringLiteral("1");
+    for (auto it = kDeviceValues.cbegin(); it != kDeviceValues.cend(); ++it)
+        m_device.values.insert(it.key(), it.value());
     m_main->m_user.auth = 3;
     m_chosen.clear();
     WgtMsgBox_H::setSelfCloseInterval(5000);
@@ -193,14 +197,14 @@ void TstShowSet::repliesTaken()
     for (int i = 0; i < 13; ++i)
         m_device.values[20050 + i] = QString::number(i < 5 ? model.at(i) : company.at(i - 5));
 
-    m_device.frameOffset = 1;   // an older read's reply
+    m_device.readFrameOffset = 1;   // an older read's reply
     page.getVal();
     QCOMPARE(w<QLabel>(page, "label_2")->text(), QString());
-    m_device.frameOffset = 0;
-    m_device.extraRows = -1;    // 12 rows
+    m_device.readFrameOffset = 0;
+    m_device.dropRows = 1;    // 12 rows
     page.getVal();
     QCOMPARE(w<QLabel>(page, "label_2")->text(), QString());
-    m_device.extraRows = 0;
+    m_device.dropRows = 0;
     page.getVal();
     QCOMPARE(w<QLabel>(page, "label_2")->text(), QStringLiteral("TL3000"));
     QCOMPARE(w<QLabel>(page, "lblCurCompanyVal")->text(), QStringLiteral("Orvane Power"));
@@ -345,7 +349,7 @@ void TstShowSet::refusedWriteReported()
     w<QLineEdit>(page, "lineEditCompany")->setText("X");
     QCOMPARE(press(w<QPushButton>(page, "btnSet")), (QStringList{"en:strConfirm", "en:strWriteRefused"}));
     QCOMPARE(w<QLineEdit>(page, "lineEditCompany")->text(), QStringLiteral("X"));
-    m_device.answer = false;
+    m_device.answerWrites = false;
     QCOMPARE(press(w<QPushButton>(page, "btnSetTime")), (QStringList{"en:strConfirm", "en:strWriteRefused"}));
     QCOMPARE(m_device.writes.last().vIdList, QStringLiteral("20024-20029"));
     QCOMPARE(m_device.writes.last().value.split(',').size(), 6);
@@ -501,8 +505,8 @@ void TstShowSet::exportFailures()
     QFETCH(QString, texts);
     wgtShowSet page(2);
     m_main->m_user.auth = level;
-    m_device.answer = answer;
-    m_device.extraRows = -rowsMissing;
+    m_device.answerReads = answer;
+    m_device.dropRows = rowsMissing;
     QCOMPARE(exportTo(page, name.isEmpty() ? name : m_dir.filePath(name)), texts);
     if (!name.isEmpty())
         QVERIFY(!QFile::exists(m_dir.filePath(name)));
