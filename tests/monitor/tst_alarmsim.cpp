@@ -5,6 +5,7 @@
 
 #include "LanguageInterface.h"
 #include "RecordDb.h"
+#include "appstyle.h"
 #include "barfixture.h"
 #include "boxanswer.h"
 #include "exportfiledialog.h"
@@ -52,9 +53,8 @@ void TstAlarmSim::initTestCase()
     qputenv("UPS_COM_DIR", linkDir.toLocal8Bit());
     QVERIFY(m_sim.start(2, 1, linkDir));
     QVERIFY(openRecordDb());
-    QFile css(QStringLiteral(":/qss/default.css"));
-    QVERIFY(css.open(QIODevice::ReadOnly));
-    qApp->setStyleSheet(QString::fromLatin1(css.readAll()));
+    // The program's own look, as the entry function sets it.
+    applyAppStyle();
     m_main = new FormMain;
     QVERIFY(m_main->m_language && m_main->m_database);
     m_main->show();

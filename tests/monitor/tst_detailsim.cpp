@@ -5,6 +5,7 @@
 
 #include "LanguageInterface.h"
 #include "RecordDb.h"
+#include "appstyle.h"
 #include "barfixture.h"
 #include "boxanswer.h"
 #include "datatable.h"
@@ -65,12 +66,7 @@ void TstDetailSim::initTestCase()
     qputenv("UPS_COM_DIR", m_linkDir.toLocal8Bit());
     QVERIFY(openRecordDb());
     // The program's own look, as the entry function sets it.
-    QFile css(QStringLiteral(":/qss/default.css"));
-    QVERIFY(css.open(QIODevice::ReadOnly));
-    qApp->setStyleSheet(QString::fromLatin1(css.readAll()));
-    QFont font;
-    font.setFamily(QStringLiteral("Microsoft YaHei"));
-    QApplication::setFont(font);
+    applyAppStyle();
     m_main = new FormMain;
     QVERIFY(m_main->m_language);
     QVERIFY(m_main->m_protocol);

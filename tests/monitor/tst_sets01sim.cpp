@@ -4,6 +4,7 @@
 
 #include "LanguageInterface.h"
 #include "RecordDb.h"
+#include "appstyle.h"
 #include "barfixture.h"
 #include "dial.h"
 #include "formmain.h"
@@ -57,12 +58,8 @@ void TstSets01Sim::initTestCase()
     QDir().mkpath(m_linkDir);
     qputenv("UPS_COM_DIR", m_linkDir.toLocal8Bit());
     QVERIFY(openRecordDb());
-    QFile css(QStringLiteral(":/qss/default.css"));
-    QVERIFY(css.open(QIODevice::ReadOnly));
-    qApp->setStyleSheet(QString::fromLatin1(css.readAll()));
-    QFont font;
-    font.setFamily(QStringLiteral("Microsoft YaHei"));
-    QApplication::setFont(font);
+    // The program's own look, as the entry function sets it.
+    applyAppStyle();
     m_main = new FormMain;
     QVERIFY(m_main->m_language);
     m_main->show();
