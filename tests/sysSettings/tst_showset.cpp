@@ -93,6 +93,7 @@ private slots:
     void hostileWorkbooks_data();
     void hostileWorkbooks();
     void importRefusedRows();
+    void workbookWithoutProtocol();
 
 private:
     QStringList press(QPushButton *button, const QString &answer = QStringLiteral("btnOk"));
@@ -611,6 +612,20 @@ void TstShowSet::importRefusedRows()
     const QStringList texts = import(page, file);
     QCOMPARE(m_device.writes.size(), 1);
     QCOMPARE(texts.last(), QStringLiteral("en:strInputCfgFail\nen:strInputCfgRefused: 2, 3"));
+}
+
+void TstShowSet::workbookWithoutProtocol()
+{
+    wgtShowSet page(2);
+    page.setWriteLevel(3);
+    const QString file = make({{"sheets", QJsonArray{sheet("set", Cells{{30001, "5"}})}}});
+    m_main->m_protocol = nullptr;
+    QCOMPARE(exportTo(page, m_dir.filePath("noprotocol.xlsx")), QStringLiteral("en:strExportFail"));
+    QCOMPARE(import(page, file), QStringList{"en:strInputCfgFail"});
+    m_main->m_protocol = &m_groups;
+    QCOMPARE(m_device.reads.size(), 0);
+    QCOMPARE(m_device.writes.size(), 0);
+    QVERIFY(!QFile::exists(m_dir.filePath("noprotocol.xlsx")));
 }
 
 QTEST_MAIN(TstShowSet)

@@ -61,6 +61,7 @@ private slots:
     void clockSynchronised();
     void exportThenImport();
     void screenshotAndFit();
+    void lowerLevelsAndLogout();
     void moduleRowOfModel0();
 
 private:
@@ -222,6 +223,36 @@ void TstShowSetSim::screenshotAndFit()
     QVERIFY(w<QWidget>(page, "widget_6")->isHidden());
     saveShot(m_main, "identity_set2.png");
     expectAllFit(clippedTextsInLanguages(page, m_main->m_language));
+}
+
+void TstShowSetSim::lowerLevelsAndLogout()
+{
+    wgtShowSet *page = openIdentity(2);
+    QVERIFY(page);
+    const QString company = simValue(20055);
+
+    // SE (level 2) is offered neither the identity group nor the workbook row.
+    UserInfo record;
+    QVERIFY(m_main->m_loginManage->checkUser(QStringLiteral("SE"), QStringLiteral("Service-3752"), record));
+    m_main->loginsucceed(record);
+    QCoreApplication::processEvents();
+    QVERIFY(!openIdentity(2));
+    QVERIFY(w<QWidget>(page, "widget_4")->isHidden());
+
+    // After a logout nothing on the page writes.
+    FormMain::logout();
+    QCoreApplication::processEvents();
+    w<QLineEdit>(page, "lineEditCompany")->setText(QStringLiteral("Nobody"));
+    w<QLineEdit>(page, "lineEditSN")->setText(QStringLiteral("FFFFFFFFFFFF"));
+    for (const char *button : {"btnSet", "btnSnSet", "btnSetTime", "pushButton_2", "pushButton_3"})
+        QCOMPARE(press(w<QPushButton>(page, button)), QStringList());
+    QTest::qWait(1500);
+    QCOMPARE(simValue(20055), company);
+    QCOMPARE(simValue(20075), QStringLiteral("291"));
+
+    QVERIFY(m_main->m_loginManage->checkUser(QStringLiteral("FE"), QStringLiteral("Factory-6193"), record));
+    m_main->loginsucceed(record);
+    QCoreApplication::processEvents();
 }
 
 void TstShowSetSim::moduleRowOfModel0()
