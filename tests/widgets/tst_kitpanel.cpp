@@ -1,15 +1,21 @@
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QtTest>
 
 #include "CustomEventType.h"
 #include "LanguageInterface.h"
+#include "cprogresswater.h"
+#include "dial.h"
 #include "formmain.h"
 #include "kitpixels.h"
 #include "maskwidget.h"
+#include "mytableview.h"
+#include "pbarwgt.h"
+#include "qroundprogressbar.h"
+#include "tabledelegate.h"
 #include "textfit.h"
 #include "texttableext.h"
-#include "toolbuttonext.h"
 #include "warptexttabledelegate.h"
 #include "wgtwait.h"
 #include "words.h"
@@ -113,6 +119,15 @@ void TstKitPanel::wordsFitInEveryLanguage()
     auto *layout = new QVBoxLayout(&page);
     layout->addWidget(alarmTable(kCurrentKeys, &current, &page));
     layout->addWidget(alarmTable(kHistoryKeys, &history, &page));
+    // The painted widgets carry no words of their own; they are here so every widget is checked.
+    auto *gauges = new QHBoxLayout;
+    layout->addLayout(gauges);
+    for (QWidget *w : QList<QWidget *>{new Dial(&page), new QRoundProgressBar(&page), new pBarWgt(&page),
+                                       new CProgressWater(&page), new MytableView(&page)}) {
+        w->setFixedSize(180, 150);
+        gauges->addWidget(w);
+    }
+    page.findChild<MytableView *>()->setItemDelegate(new TableDelegate(&page));
     auto *wait = new wgtWait(&page);
     page.show();
     wait->show();
