@@ -3,19 +3,19 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
-#include <QFileDialog>
 #include <QListView>
 #include <QTimer>
 
 #include "CommunicateInterface.h"
 #include "CustomEventType.h"
-#include "ExportFileName.h"
 #include "ProtocolInterface.h"
 #include "RequestRecord.h"
 #include "commandwrite.h"
 #include "configworkbook.h"
+#include "exportfiledialog.h"
 #include "formmain.h"
 #include "identitycodec.h"
+#include "pagegroup.h"
 #include "paratext.h"
 #include "registertext.h"
 #include "ui_wgtshowset.h"
@@ -117,16 +117,6 @@ QString countLine(const char *key, const QString &count)
     return word(key) + QStringLiteral(": ") + count;
 }
 
-wgtShowSet::FileChooser g_saveChooser = [](QWidget *parent, const QString &defaultName) {
-    return QFileDialog::getSaveFileName(parent, QCoreApplication::translate("wgtShowSet", "Save File"),
-                                        defaultName,
-                                        QCoreApplication::translate("wgtShowSet", "xlsx files (*.xlsx)"));
-};
-wgtShowSet::FileChooser g_openChooser = [](QWidget *parent, const QString &) {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("file"), QString(),
-                                        QCoreApplication::translate("wgtShowSet", "xlsx files (*.xlsx)"));
-};
-
 } // namespace
 
 wgtShowSet::wgtShowSet(int index, QWidget *parent)
@@ -152,12 +142,6 @@ wgtShowSet::wgtShowSet(int index, QWidget *parent)
 }
 
 wgtShowSet::~wgtShowSet() = default;
-
-void wgtShowSet::setFileChoosers(FileChooser save, FileChooser open)
-{
-    g_saveChooser = std::move(save);
-    g_openChooser = std::move(open);
-}
 
 void wgtShowSet::initUi()
 {
@@ -379,16 +363,9 @@ void wgtShowSet::on_btnSetCmd_clicked()
 
 QList<GroupStruct> wgtShowSet::visibleGroups() const
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_protocol)
-        return {};
-    const ProtocolMap &all = context->m_protocol->getAllProtocol();
-    const auto entry = all.constFind(DevProtoKey{2, m_index});
-    if (entry == all.constEnd())
-        return {};
     const int level = currentLevel();
     QList<GroupStruct> visible;
-    for (const GroupStruct &group : entry->value(QStringLiteral("set"))) {
+    for (const GroupStruct &group : PageGroup::settingsGroups(m_index)) {
         if (level >= 0 && group.f9 <= level)
             visible.append(group);
     }
@@ -404,10 +381,10 @@ void wgtShowSet::on_pushButton_2_clicked()
         inform(word("strExportFail"));
         return;
     }
-    const QString chosen = g_saveChooser(this, ExportFileName::defaultPath(QStringLiteral("upsCfg")));
+    const QString chosen = ExportFileDialog::chooseSaveFile(this, QStringLiteral("upsCfg"));
     if (chosen.isEmpty())
         return;
-    m_exportFile = ExportFileName::withXlsxSuffix(chosen);
+    m_exportFile = chosen;
     m_cfgItems = items;
     QList<qint32> ids;
     for (const CfgItemStruct &item : qAsConst(m_cfgItems))
@@ -428,7 +405,7 @@ void wgtShowSet::on_pushButton_3_clicked()
         inform(word("strInputCfgFail"));
         return;
     }
-    const QString file = g_openChooser(this, QString());
+    const QString file = ExportFileDialog::chooseOpenFile(this);
     if (file.isEmpty())
         return;
     const ConfigWorkbook::Import plan = ConfigWorkbook::read(file, groups);

@@ -8,7 +8,6 @@
 #include <QVector>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 #include "GroupStruct.h"
@@ -38,11 +37,6 @@ public:
     // The rights level of the settings group that opened the page; its writes need at least it.
     void setWriteLevel(int level) { m_writeLevel = level; }
     int writeLevel() const { return m_writeLevel; }
-
-    // The file dialogs of the export and the import (a test answers them); an empty name
-    // means the operator cancelled.
-    using FileChooser = std::function<QString(QWidget *parent, const QString &defaultName)>;
-    static void setFileChoosers(FileChooser save, FileChooser open);
 
 public slots:
     void getVal();

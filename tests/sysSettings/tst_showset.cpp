@@ -15,6 +15,7 @@
 #include "customevent.h"
 #include "fakecommunicate.h"
 #include "fakelanguage.h"
+#include "exportfiledialog.h"
 #include "formmain.h"
 #include "wgtmsgbox_h.h"
 #include "wgtshowset.h"
@@ -128,8 +129,7 @@ void TstShowSet::initTestCase()
         group(1, 5, {para(30020, 3, 0, 10)}),
         group(3, 3, {para(30030, 8), para(30031, 6, 0, 0, {21, 22}), para(30032, 5)})};
     m_groups.map[DevProtoKey{2, 2}][QStringLiteral("set")] = groups;
-    wgtShowSet::setFileChoosers([this](QWidget *, const QString &) { return m_chosen; },
-                                [this](QWidget *, const QString &) { return m_chosen; });
+    ExportFileDialog::setAnswerForTests([this](const QString &) { return m_chosen; });
 }
 
 void TstShowSet::cleanupTestCase()

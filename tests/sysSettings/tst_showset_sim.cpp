@@ -15,6 +15,7 @@
 #include "appstyle.h"
 #include "barfixture.h"
 #include "boxanswer.h"
+#include "exportfiledialog.h"
 #include "formmain.h"
 #include "mydatabase.h"
 #include "pagegroup.h"
@@ -93,8 +94,7 @@ void TstShowSetSim::initTestCase()
 
     applyAppStyle();
     WgtMsgBox_H::setSelfCloseInterval(5000);
-    wgtShowSet::setFileChoosers([this](QWidget *, const QString &) { return m_chosen; },
-                                [this](QWidget *, const QString &) { return m_chosen; });
+    ExportFileDialog::setAnswerForTests([this](const QString &) { return m_chosen; });
     m_main = new FormMain;
     QVERIFY(m_main->m_language);
     QVERIFY(m_main->m_loginManage);
