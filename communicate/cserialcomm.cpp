@@ -86,6 +86,7 @@ void CSerialComm::start(uint port)
     if (port != m_portNo)
         return;
     m_state = eClosed;
+    portPath();
     if (!m_tickTimer) {
         m_tickTimer = new QTimer(this);
         // The reply wait is counted in ticks: they must not run early.
@@ -109,18 +110,28 @@ void CSerialComm::ensurePort()
     connect(m_serial, &QSerialPort::errorOccurred, this, &CSerialComm::onPortError);
 }
 
+QString CSerialComm::portPath()
+{
+    if (m_portPath.isEmpty()) {
+        m_portPath = SerialPortNames::portPath(comNumber(m_portName));
+        if (!m_portPath.isEmpty())
+            qCInfo(lcSerial) << m_portName << "is" << m_portPath;
+    }
+    return m_portPath;
+}
+
 bool CSerialComm::openPort()
 {
     ensurePort();
     if (m_serial->isOpen())
         m_serial->close();
-    const QString path = SerialPortNames::portPath(comNumber(m_portName));
+    const QString path = portPath();
     m_serial->setPortName(path);
     if (path.isEmpty() || !m_serial->open(QIODevice::ReadWrite)) {
-        qCWarning(lcSerial) << m_portName << " open fail!" << "false";
+        qCWarning(lcSerial) << m_portName << " open fail!" << "false" << path;
         return false;
     }
-    qCDebug(lcSerial) << "open port: " << m_portName << path;
+    qCInfo(lcSerial) << "open port: " << m_portName << path;
     QByteArray stale;
     m_serial->takeData(&stale);
 
@@ -143,6 +154,8 @@ void CSerialComm::closePort(const QString &name)
 {
     if (m_serial && m_serial->isOpen())
         m_serial->close();
+    if (name != m_portName)
+        m_portPath.clear();
     m_portName = name;
 }
 
@@ -154,7 +167,7 @@ bool CSerialComm::reinitSerial()
     ensurePort();
     if (m_serial->isOpen())
         m_serial->close();
-    m_serial->setPortName(SerialPortNames::portPath(comNumber(m_portName)));
+    m_serial->setPortName(portPath());
     const bool ok = m_serial->open(QIODevice::ReadWrite);
     qCDebug(lcSerial) << "m_serial open sts " << (ok ? "true" : "false");
     if (!ok) {

@@ -59,7 +59,7 @@ public:
 
     int state() const { return m_state; }
 
-    QString m_portName; // "COM<n>", resolved by the port naming layer at every open
+    QString m_portName; // "COM<n>", resolved by the port naming layer once per connect
     uint m_portNo = 0;
 
 public slots:
@@ -73,6 +73,9 @@ private slots:
 
 private:
     void ensurePort();
+    // The device path of m_portName, asked of the naming layer until it knows one; then kept,
+    // so a reopen never lands on another device that took the same number meanwhile.
+    QString portPath();
     void tryOpen();
     void pickTask();
     void sendTask();
@@ -86,6 +89,7 @@ private:
     QList<PollTaskStruct> m_writeTasks;
     QList<PollTaskStruct> m_pollTasks;
     MySerialPort *m_serial = nullptr;
+    QString m_portPath;
     QList<quint16> m_devIdxList;
     PollTaskStruct m_curTask;
     bool m_hasTask = false;   // a task was picked since the port opened

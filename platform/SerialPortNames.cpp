@@ -21,7 +21,9 @@ Port makePort(int number, const QString &path)
     return Port{number, QStringLiteral("COM%1").arg(number), path};
 }
 
-QList<SystemPort> systemPorts()
+SystemPortSource g_systemPortSource = nullptr;
+
+QList<SystemPort> systemSerialPorts()
 {
     QList<SystemPort> ports;
     const auto infos = QSerialPortInfo::availablePorts();
@@ -31,6 +33,16 @@ QList<SystemPort> systemPorts()
 }
 
 } // namespace
+
+QList<SystemPort> systemPorts()
+{
+    return g_systemPortSource ? g_systemPortSource() : systemSerialPorts();
+}
+
+void setSystemPortSource(SystemPortSource source)
+{
+    g_systemPortSource = source;
+}
 
 QString linkFolder()
 {
@@ -112,13 +124,18 @@ QString portPath(int number)
 #ifdef Q_OS_WIN
     return QStringLiteral("\\\\.\\COM%1").arg(number);
 #else
-    const auto ports = availablePorts();
+    return portPath(number, systemPorts());
+#endif
+}
+
+QString portPath(int number, const QList<SystemPort> &systemPorts)
+{
+    const auto ports = mapPorts(linkFolder(), systemPorts);
     for (const Port &p : ports) {
         if (p.number == number)
             return p.path;
     }
     return QString();
-#endif
 }
 
 } // namespace SerialPortNames

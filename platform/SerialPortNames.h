@@ -28,6 +28,14 @@ QList<Port> availablePorts();
 
 // The path to open for COM<number>; empty when no such port is known.
 QString portPath(int number);
+// The same over the given system ports (a link in the port folder still comes first).
+QString portPath(int number, const QList<SystemPort> &systemPorts);
+
+// The system's serial ports, or what the source set for tests gives.
+QList<SystemPort> systemPorts();
+// Tests stand in for the system's ports with their own list; null restores the system's.
+using SystemPortSource = QList<SystemPort> (*)();
+void setSystemPortSource(SystemPortSource source);
 
 // Pure mapping, for tests: links found in linkDir plus the given system ports.
 QList<Port> mapPorts(const QString &linkDir, const QList<SystemPort> &systemPorts);

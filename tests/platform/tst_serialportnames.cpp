@@ -88,6 +88,12 @@ void TstSerialPortNames::environmentFolderIsUsed()
     QCOMPARE(SerialPortNames::linkFolder(), dir.path());
     QCOMPARE(SerialPortNames::portPath(7), dir.path() + "/COM7");
     QVERIFY(SerialPortNames::portPath(250).isEmpty() || SerialPortNames::portPath(250).startsWith("/dev/"));
+    // The link wins over a system port of the same number; without it the system port is taken.
+    const QList<SerialPortNames::SystemPort> system{{"ttyS6", "/dev/ttyS6"}};
+    QCOMPARE(SerialPortNames::portPath(7, system), dir.path() + "/COM7");
+    QVERIFY(QFile::remove(dir.path() + "/COM7"));
+    QCOMPARE(SerialPortNames::portPath(7, system), QStringLiteral("/dev/ttyS6"));
+    QCOMPARE(SerialPortNames::portPath(8, system), QString());
     qunsetenv("UPS_COM_DIR");
 }
 

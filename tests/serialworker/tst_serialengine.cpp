@@ -1,10 +1,13 @@
 #include "enginefixture.h"
 
 #include "RecordDb.h"
+#include "SerialPortNames.h"
 #include "mydatabase.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -36,6 +39,13 @@ bool queueWrite(int index, double v)
     return g_dataBase.setVal(kUps, static_cast<quint16>(index), v, 0, MyDataBase::eSrcRequest);
 }
 
+// The system port of the same number as the test's link: ttyS8 is COM9.
+QString g_systemPortPath;
+QList<SerialPortNames::SystemPort> systemPortOfTheSameNumber()
+{
+    return {{QStringLiteral("ttyS8"), g_systemPortPath}};
+}
+
 } // namespace
 
 class TstSerialEngine : public QObject
@@ -54,6 +64,7 @@ private slots:
     void lateReplyChangesNoValue();
     void receptionWithoutRequestIsDropped();
     void vanishedPortRaisesTheAlarmAndReopens();
+    void reopenStaysOnTheLinkItOpened();
     void writeHeldForQuietLineSurvivesLostPort();
     void missingPortIsRetriedWithoutBlocking();
     void failedInitLeavesNothingRunning_data();
@@ -283,6 +294,28 @@ void TstSerialEngine::vanishedPortRaisesTheAlarmAndReopens()
     QTRY_COMPARE(m_dev->count(settingWrite(42), back), 1);
     QCOMPARE(m_dev->framesSince(back).value(0), settingWrite(42));
     QCOMPARE(m_dev->count(settingWrite(41), back), 0);
+}
+
+void TstSerialEngine::reopenStaysOnTheLinkItOpened()
+{
+    QDir().mkpath(QStringLiteral("system"));
+    PtyLink system;
+    QVERIFY(system.open(QDir::currentPath() + QStringLiteral("/system"), kCom));
+    g_systemPortPath = system.linkPath();
+    SerialPortNames::setSystemPortSource(systemPortOfTheSameNumber);
+    auto restore = qScopeGuard([] { SerialPortNames::setSystemPortSource(nullptr); });
+    QCOMPARE(SerialPortNames::portPath(kCom), portFolder() + QStringLiteral("/COM9"));
+
+    connectDevice();
+    // The link goes while connected; the naming layer now offers the system port as COM9.
+    m_dev->unplug();
+    QCOMPARE(SerialPortNames::portPath(kCom), system.linkPath());
+    QTest::qWait(2 * 3000 + 500);
+    QVERIFY(m_dev->open(kCom));
+    const qint64 back = m_dev->now();
+    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll(), back) > 0, 4000);
+    QTRY_COMPARE(onlineCount(), quint16(30));
+    QCOMPARE(system.readAvailable(), QByteArray());
 }
 
 void TstSerialEngine::writeHeldForQuietLineSurvivesLostPort()
