@@ -169,6 +169,16 @@ bool modbusCheckResponse(int mode, const QByteArray &request, const QByteArray &
     return true;
 }
 
+bool modbusIsExceptionReply(int mode, const QByteArray &request, const QByteArray &response)
+{
+    QByteArray reply;
+    QByteArray asked;
+    if (!unframe(mode, response, &reply) || !unframe(mode, request, &asked))
+        return false;
+    return reply.size() == 3 && asked.size() >= 2 && reply.at(0) == asked.at(0)
+        && byteAt(reply, 1) == (byteAt(asked, 1) | 0x80);
+}
+
 quint16 crc16Make(const QByteArray &bytes)
 {
     quint16 crc = 0xFFFF;

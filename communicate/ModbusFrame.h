@@ -35,6 +35,10 @@ bool modbusBuildFrame(const ModbusFrameStruct &frame, QByteArray *out);
 bool modbusCheckResponse(int mode, const QByteArray &request, const QByteArray &response,
                          QByteArray *data, ModbusFrameStruct *info, int capacity = kModbusDataCapacity);
 
+// True when response is a well-formed exception reply to request: the same slave, the
+// request's function with bit 7 set, one exception code and a valid check.
+bool modbusIsExceptionReply(int mode, const QByteArray &request, const QByteArray &response);
+
 // CRC-16/MODBUS with its low byte in the high half, so sending high byte first gives the wire
 // order; 0xFFFF for no bytes.
 quint16 crc16Make(const QByteArray &bytes);

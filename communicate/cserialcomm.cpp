@@ -385,27 +385,36 @@ void CSerialComm::receiveEnd()
     m_serial->takeData(&reply);
     if (m_state == eClosed || reply.isEmpty() || !m_hasTask)
         return;
-    const bool outstanding = m_state == eWait;
     {
         QMutexLocker locker(m_image->mutex());
         const DevInfoStruct *info = m_image->devInfo(m_curTask.devIdx);
-        DevDataStruct *table = m_image->devData(m_curTask.devIdx);
-        if (!info || !table)
+        if (!info || !m_image->devData(m_curTask.devIdx))
             return;
         qCDebug(lcSerial).noquote() << "serial " << info->com << " rx: " << reply.toHex(' ');
         if (info->devType >= kMaxAttachedType)
             return;
-        // Any ended reception shows the line is alive, whatever it holds.
-        table->onlineCount = kLinkAnswered;
     }
-    if (!outstanding) {
-        // Nothing was asked: a late reply must not be read as the answer to the next request.
+    if (m_state != eWait) {
+        // Nothing was asked: a late reply must not be read as the answer to the next request,
+        // nor show a link that a request would find dead.
         qCDebug(lcSerial) << "reception without request dropped";
         return;
     }
     m_state = ePick;
     m_waitTicks = 0;
-    parseRecvFrame(*m_image, m_curTask, reply);
+    // Only an answer to the request shows the link alive: a line that brings nothing but
+    // damaged frames counts down as a silent one does.
+    if (parseRecvFrame(*m_image, m_curTask, reply))
+        setLinkAnswered(m_curTask.devIdx);
+    else
+        lowerLink(m_curTask.devIdx);
+}
+
+void CSerialComm::setLinkAnswered(quint16 devIdx)
+{
+    QMutexLocker locker(m_image->mutex());
+    if (DevDataStruct *table = m_image->devData(devIdx))
+        table->onlineCount = kLinkAnswered;
 }
 
 void CSerialComm::onPortError(QSerialPort::SerialPortError error)

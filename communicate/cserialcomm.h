@@ -84,6 +84,7 @@ private:
     void advanceSlowRotation();
     // Lowers a device's link counter by one, not below 0.
     void lowerLink(quint16 devIdx);
+    void setLinkAnswered(quint16 devIdx);
 
     MyDataBase *m_image;
     QList<PollTaskStruct> m_writeTasks;

@@ -442,7 +442,8 @@ struct ProtocolOps {
     QLatin1String name;
     void (*plan)(const DeviceRef &dev, quint16 devIdx, QList<PollTaskStruct> *out);
     void (*nextRequest)(const DeviceRef &dev, quint16 devIdx, QList<PollTaskStruct> *active);
-    void (*decode)(const DeviceRef &dev, const PollTaskStruct &task, const QByteArray &reply,
+    // True when the reception answers the request.
+    bool (*decode)(const DeviceRef &dev, const PollTaskStruct &task, const QByteArray &reply,
                    QList<ReplyValueStruct> *out);
 };
 
@@ -471,10 +472,12 @@ void nextModbus(const DeviceRef &dev, quint16 devIdx, QList<PollTaskStruct> *act
     }
 }
 
-void decodeModbus(const DeviceRef &dev, const PollTaskStruct &task, const QByteArray &reply,
+bool decodeModbus(const DeviceRef &dev, const PollTaskStruct &task, const QByteArray &reply,
                   QList<ReplyValueStruct> *out)
 {
-    modbusDecodeReply(*dev.cfg, dev.info->mode, task, reply, out);
+    // An exception reply carries no value, but the device did answer.
+    return modbusDecodeReply(*dev.cfg, dev.info->mode, task, reply, out)
+        || modbusIsExceptionReply(dev.info->mode, task.frame, reply);
 }
 
 void planText(const DeviceRef &dev, quint16 devIdx, QList<PollTaskStruct> *out)
@@ -490,10 +493,10 @@ void planText(const DeviceRef &dev, quint16 devIdx, QList<PollTaskStruct> *out)
     }
 }
 
-void decodeText(const DeviceRef &dev, const PollTaskStruct &task, const QByteArray &reply,
+bool decodeText(const DeviceRef &dev, const PollTaskStruct &task, const QByteArray &reply,
                 QList<ReplyValueStruct> *out)
 {
-    strDecodeReply(*dev.cfg, task.paraIdx, reply, out);
+    return strDecodeReply(*dev.cfg, task.paraIdx, reply, out);
 }
 
 void nextSpecial(const DeviceRef &dev, quint16 devIdx, QList<PollTaskStruct> *active)
@@ -552,18 +555,20 @@ void buildNextRequest(MyDataBase &image, quint16 devIdx, QList<PollTaskStruct> *
     });
 }
 
-void parseRecvFrame(MyDataBase &image, const PollTaskStruct &task, const QByteArray &reply)
+bool parseRecvFrame(MyDataBase &image, const PollTaskStruct &task, const QByteArray &reply)
 {
+    bool answered = false;
     onDevice(image, task.devIdx, [&](const DeviceRef &dev, const ProtocolOps *ops) {
         if (task.kind == PollTaskStruct::eKindTrans) {
             // Stored as received: the request's owner judges the reply.
             image.setStrVal(task.devIdx, MyDataBase::kIndexTrans, QString::fromLatin1(reply.toHex()),
                             MyDataBase::eSrcDevice);
+            answered = true;
             return;
         }
         QList<ReplyValueStruct> values;
         if (ops && ops->decode)
-            ops->decode(dev, task, reply, &values);
+            answered = ops->decode(dev, task, reply, &values);
         for (const ReplyValueStruct &v : qAsConst(values)) {
             if (v.isText)
                 image.setStrVal(task.devIdx, quint16(v.paraIdx), v.text, MyDataBase::eSrcDevice);
@@ -571,4 +576,5 @@ void parseRecvFrame(MyDataBase &image, const PollTaskStruct &task, const QByteAr
                 image.setVal(task.devIdx, quint16(v.paraIdx), v.value, v.raw, MyDataBase::eSrcDevice);
         }
     });
+    return answered;
 }

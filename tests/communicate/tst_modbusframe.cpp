@@ -42,6 +42,8 @@ private slots:
     void check_data();
     void check();
     void checkFillsInfo();
+    void exceptionReply_data();
+    void exceptionReply();
     void checkRespectsCapacity();
     void checksums();
     void hexHelpers_data();
@@ -158,6 +160,35 @@ void TstModbusFrame::check()
     QByteArray out("untouched");
     QCOMPARE(modbusCheckResponse(mode, request, response, &out, nullptr), valid);
     QCOMPARE(out.toHex(), valid ? data.toHex() : QByteArray("untouched").toHex());
+}
+
+void TstModbusFrame::exceptionReply_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("response");
+    QTest::addColumn<bool>("exception");
+
+    const QByteArray read2 = hex("010300000002c40b");
+    QTest::newRow("illegal address") << 0 << read2 << hex("018302c0f1") << true;
+    QTest::newRow("bad crc") << 0 << read2 << hex("018302c0f2") << false;
+    QTest::newRow("other function") << 0 << read2 << withCrc(hex("018402")) << false;
+    QTest::newRow("function without bit 7") << 0 << read2 << withCrc(hex("010302")) << false;
+    QTest::newRow("other slave") << 0 << read2 << withCrc(hex("028302")) << false;
+    QTest::newRow("two codes") << 0 << read2 << withCrc(hex("01830201")) << false;
+    QTest::newRow("ordinary reply") << 0 << read2 << hex("010304000a01025a60") << false;
+    QTest::newRow("to a write") << 0 << hex("01060001000a580d") << withCrc(hex("018603")) << true;
+    QTest::newRow("ASCII") << 1 << QByteArray(":010300000002FA\r\n") << QByteArray(":0183027A\r\n") << true;
+    QTest::newRow("ASCII bad lrc") << 1 << QByteArray(":010300000002FA\r\n") << QByteArray(":0183027B\r\n") << false;
+}
+
+void TstModbusFrame::exceptionReply()
+{
+    QFETCH(int, mode);
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, response);
+    QFETCH(bool, exception);
+    QCOMPARE(modbusIsExceptionReply(mode, request, response), exception);
 }
 
 void TstModbusFrame::checkFillsInfo()

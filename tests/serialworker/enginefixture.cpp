@@ -254,7 +254,10 @@ void FakeDevice::answer(const QByteArray &request)
         return;
     }
     const Plan plan = m_plans.take(request);
-    send(request, EngineFixture::rtu(pdu.toHex()), plan);
+    QByteArray reply = EngineFixture::rtu(pdu.toHex());
+    if (m_badCrc)
+        reply[reply.size() - 1] = char(reply.at(reply.size() - 1) ^ 0x5A);
+    send(request, reply, plan);
 }
 
 void FakeDevice::send(const QByteArray &request, const QByteArray &reply, const Plan &plan)

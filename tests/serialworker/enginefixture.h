@@ -93,6 +93,8 @@ public:
     void setRegister(quint16 address, quint16 value) { m_registers.insert(address, value); }
     quint16 reg(quint16 address) const { return m_registers.value(address); }
     void setSilent(bool silent) { m_silent = silent; }
+    // Every reply goes out with its CRC spoilt.
+    void setBadCrc(bool bad) { m_badCrc = bad; }
     void planNext(const QByteArray &request, const Plan &plan) { m_plans.insert(request, plan); }
     void release();
     // Sends the reply to request as if it had been asked.
@@ -116,6 +118,7 @@ private:
     QByteArray m_held;
     QMap<QByteArray, qint64> m_replyEnds;
     bool m_silent = false;
+    bool m_badCrc = false;
     qint64 m_busyUntil = 0;   // a device answers one request after the other
     int m_lineGeneration = 0; // replies planned before an unplug never reach a new line
 };

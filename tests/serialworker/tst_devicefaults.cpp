@@ -21,6 +21,7 @@ private slots:
 
     void hostileRepliesChangeNoValue_data();
     void hostileRepliesChangeNoValue();
+    void damagedRepliesRaiseTheAlarm();
 
 private:
     Simulator *m_sim = nullptr;
@@ -47,21 +48,21 @@ void TstDeviceFaults::cleanupTestCase()
 void TstDeviceFaults::hostileRepliesChangeNoValue_data()
 {
     QTest::addColumn<QString>("fault");
-    QTest::addColumn<bool>("answered"); // the engine sees an ended reception
+    QTest::addColumn<int>("link"); // 1: the reception is an answer, -1: refused, 0: no reception
 
-    QTest::newRow("badcrc") << "badcrc" << true;
-    QTest::newRow("badaddr") << "badaddr" << true;
-    QTest::newRow("badfunc") << "badfunc" << true;
-    QTest::newRow("exception") << "exception 2" << true;
-    QTest::newRow("truncate") << "truncate" << true;
-    QTest::newRow("garbage") << "garbage" << true;
-    QTest::newRow("late reply") << "delay 2500 count 1" << false;
+    QTest::newRow("badcrc") << "badcrc" << -1;
+    QTest::newRow("badaddr") << "badaddr" << -1;
+    QTest::newRow("badfunc") << "badfunc" << -1;
+    QTest::newRow("exception") << "exception 2" << 1;
+    QTest::newRow("truncate") << "truncate" << -1;
+    QTest::newRow("garbage") << "garbage" << -1;
+    QTest::newRow("late reply") << "delay 2500 count 1" << 0;
 }
 
 void TstDeviceFaults::hostileRepliesChangeNoValue()
 {
     QFETCH(QString, fault);
-    QFETCH(bool, answered);
+    QFETCH(int, link);
     m_sim = new Simulator;
     connectTo(*m_sim, 2, QStringLiteral("rtu"));
     readRows(QStringLiteral("1000-19999"), 0);
@@ -76,9 +77,11 @@ void TstDeviceFaults::hostileRepliesChangeNoValue()
         readRows(QStringLiteral("1000-19999"), 0);
         QTest::qWait(250);
         QCOMPARE(imageValue(kVolts), before);
-        if (answered)
-            QCOMPARE(onlineCount(), quint16(30)); // whatever arrived counts as an answer
+        if (link > 0)
+            QCOMPARE(onlineCount(), quint16(30)); // a valid exception reply is an answer
     }
+    if (link < 0)
+        QVERIFY2(onlineCount() < 30, qPrintable(QString::number(onlineCount())));
     QCOMPARE(m_sim->command(QStringLiteral("fault none")), QStringLiteral("ok none"));
     readRows(QStringLiteral("1000-19999"), 0);
     QTRY_COMPARE_WITH_TIMEOUT(imageValue(kVolts), before + 11, 4000);
@@ -90,6 +93,22 @@ void TstDeviceFaults::hostileRepliesChangeNoValue()
     QTRY_COMPARE_WITH_TIMEOUT(imageValue(kVolts), before, 4000);
     const QStringList wrong = mismatches(*m_sim, received);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String("; "))));
+}
+
+void TstDeviceFaults::damagedRepliesRaiseTheAlarm()
+{
+    m_sim = new Simulator;
+    connectTo(*m_sim, 2, QStringLiteral("rtu"));
+    QTRY_COMPARE(imageValue(1000), 1.0);
+
+    // A line that answers only with damaged frames is a dead line.
+    QVERIFY(m_sim->command(QStringLiteral("fault badcrc")).startsWith(QLatin1String("ok")));
+    QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(0), 20000);
+    QTRY_COMPARE(imageValue(1000), 2.0);
+
+    QCOMPARE(m_sim->command(QStringLiteral("fault none")), QStringLiteral("ok none"));
+    QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(30), 4000);
+    QTRY_COMPARE(imageValue(1000), 1.0);
 }
 
 QTEST_GUILESS_MAIN(TstDeviceFaults)

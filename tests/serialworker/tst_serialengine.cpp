@@ -60,6 +60,7 @@ private slots:
 
     void writesFirstThenPollsByPeriodAndReads();
     void silentDeviceGivesUpAndRaisesTheAlarm();
+    void damagedRepliesRaiseTheAlarm();
     void chunkedReplyEndsAfterTheSilence();
     void lateReplyChangesNoValue();
     void receptionWithoutRequestIsDropped();
@@ -196,6 +197,27 @@ void TstSerialEngine::silentDeviceGivesUpAndRaisesTheAlarm()
     QCOMPARE(m_dev->count(settingWrite(77)), 4);
 }
 
+void TstSerialEngine::damagedRepliesRaiseTheAlarm()
+{
+    m_dev->setRegister(0, 1);
+    connectDevice();
+    QTRY_COMPARE(onlineCount(), quint16(30));
+    QTRY_COMPARE(value(iStatus), 2.0);
+
+    // Every reply is refused: each lowers the counter as a give-up does; no value changes.
+    m_dev->setRegister(0, 0);
+    m_dev->setBadCrc(true);
+    QTRY_VERIFY_WITH_TIMEOUT(onlineCount() < 30, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(0), 15000);
+    QTRY_COMPARE(value(iComm), 2.0);
+    QCOMPARE(value(iStatus), 2.0);
+
+    m_dev->setBadCrc(false);
+    QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(30), 3000);
+    QTRY_COMPARE(value(iComm), 1.0);
+    QTRY_COMPARE(value(iStatus), 1.0);
+}
+
 void TstSerialEngine::chunkedReplyEndsAfterTheSilence()
 {
     connectDevice();
@@ -254,13 +276,13 @@ void TstSerialEngine::receptionWithoutRequestIsDropped()
     QTest::qWait(200);
     const int asked = m_dev->requests().size();
 
-    // Nothing is outstanding: a reply the line brings now counts for the link only.
+    // Nothing is outstanding: a reply the line brings now is no answer, not even for the link.
     setOnlineCount(5);
     m_dev->setRegister(10, 900);
     m_dev->answerUnasked(markedPoll());
-    QTRY_COMPARE(onlineCount(), quint16(30));
-    QTest::qWait(200);
+    QTest::qWait(300);
     QCOMPARE(value(iQuietValue), 500.0);
+    QCOMPARE(onlineCount(), quint16(5));
     QCOMPARE(m_dev->requests().size(), asked);
 }
 
