@@ -6,7 +6,7 @@
 
 #include "tabledelegate.h"
 
-ValueTable::ValueTable(QTableView *view, int columns, QObject *owner)
+ValueTable::ValueTable(QTableView *view, int columns, QObject *owner, int columnWidth)
     : m_model(new QStandardItemModel(kRows, columns, owner))
     , m_columns(columns)
 {
@@ -15,7 +15,8 @@ ValueTable::ValueTable(QTableView *view, int columns, QObject *owner)
     view->setItemDelegate(delegate);
     view->setModel(m_model);
 
-    const int columnWidth = columns == 3 ? 346 : 260;
+    if (columnWidth <= 0)
+        columnWidth = columns == 3 ? 346 : 260;
     view->verticalHeader()->setDefaultSectionSize(53);
     view->horizontalHeader()->setDefaultSectionSize(245);
     view->setEnabled(false);

@@ -21,8 +21,9 @@ class ValueTable
 public:
     static constexpr int kRows = 5;
 
-    // owner parents the model and the delegate.
-    ValueTable(QTableView *view, int columns, QObject *owner);
+    // owner parents the model and the delegate; columnWidth 0 gives the detail views' widths
+    // (346 for 3 columns, 260 for 4).
+    ValueTable(QTableView *view, int columns, QObject *owner, int columnWidth = 0);
     ~ValueTable();
 
     void setText(int row, int column, const QString &text);

@@ -1,0 +1,5 @@
+#include "modglobals.h"
+
+int modCurrentId = 1;
+QStringList modPresentList;
+int modCount = 0;
