@@ -19,7 +19,7 @@ constexpr int kVersionBase = 11161;
 constexpr int kVersionStride = 77;
 constexpr int kBlockStride = 20;
 constexpr int kBlockIds = 12;
-constexpr int kColumnWidth = 280;
+constexpr int kColumnWidth = 270;
 
 const char *const kFormats[] = {"%1 V", "%1 A", "%1 Hz", "PF= %1"};
 

@@ -34,6 +34,11 @@ constexpr int kStateWords = 32;
 
 upsMod *s_instance = nullptr;
 
+// The page's room in its page set (1065 x 650 beside the left menu): the views and the tile
+// column side by side under the menu bar, nothing cut off.
+constexpr int kViewWidth = 846;
+constexpr int kBodyHeight = 558;
+
 const QString kHiddenRangeStyle = QStringLiteral(
     "background-color: rgba(255, 255, 255, 0);border-bottom:0px solid rgb(214, 216, 224);border-radius:0px;"
     "border-image: url(:/image/moditem_normal.png);color: #00CCFF;");
@@ -114,20 +119,19 @@ void upsMod::initUi()
 
     wgtMenu = new QWidget(this);
     wgtMenu->setObjectName(QStringLiteral("wgtMenu"));
-    wgtMenu->setMinimumSize(200, 600);
-    wgtMenu->setMaximumSize(200, 600);
+    wgtMenu->setMinimumSize(200, kBodyHeight);
+    wgtMenu->setMaximumSize(200, kBodyHeight);
     wgtMenu->setStyleSheet(QStringLiteral("border-left: 2px solid #DADADA;"));
 
     m_wgtRMenu = new QWidget(this);
     m_wgtRMenu->setObjectName(QStringLiteral("m_wgtRMenu"));
-    m_wgtRMenu->setFixedHeight(600);
-    m_wgtRMenu->setMinimumWidth(890);
+    m_wgtRMenu->setFixedHeight(kBodyHeight);
+    m_wgtRMenu->setMinimumWidth(kViewWidth + 207);
     m_wgtRMenu->setMaximumWidth(1075);
 
     m_stack = new QStackedWidget;
     m_stack->setObjectName(QStringLiteral("stackedWidget"));
-    m_stack->setMinimumSize(890, 600);
-    m_stack->setMaximumSize(890, 600);
+    m_stack->setFixedSize(kViewWidth, kBodyHeight);
 
     m_menuBar = new WgtMenuBar(this);
     m_menuBar->setFixedHeight(50);
@@ -164,8 +168,9 @@ void upsMod::initUi()
     mainLayout->addWidget(panel);
 
     m_tileLayout = new QVBoxLayout(wgtMenu);
-    m_tileLayout->setContentsMargins(10, 10, 15, 50);
-    m_tileLayout->setSpacing(6);
+    // A tile (189 wide) fits the 200-pixel column beside its left border.
+    m_tileLayout->setContentsMargins(6, 10, 4, 10);
+    m_tileLayout->setSpacing(4);
 }
 
 // The S-Code entry is there only above level 2, decided again at every login and logout; a

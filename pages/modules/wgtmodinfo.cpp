@@ -26,10 +26,11 @@ void wgtModInfo::initUi()
     FormMain *context = FormMain::instance();
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(0);
-    layout->setContentsMargins(10, 20, 40, 6);
+    layout->setContentsMargins(8, 12, 8, 6);
     m_dataTable = new DataTable(context ? context->m_communicate : nullptr, kPerPage, m_paras,
-                                context ? context->m_language : nullptr, 880, this);
-    m_dataTable->setFixedSize(900, 486);
+                                context ? context->m_language : nullptr, 830, this);
+    // The views' room beside the tile column.
+    m_dataTable->setFixedSize(830, 476);
     m_dataTable->setTabHeight(58);
     layout->addWidget(m_dataTable);
     m_pager = new wgtPageControl(this);

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kRows = 12;
-constexpr int kColumnWidth = 280;
+constexpr int kColumnWidth = 270;
 const char *const kFormats[] = {"%1 kVA", "%1 kW", "%1 kVar", "%1 %"};
 
 QString rowText(const QList<QMap<QString, QString> > &rows, int row)

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 // A module's state lamp: three painted blocks (left, right, lower) joined by lines, each filled
-// with the colour of one field of the module's state word.
+// with the colour of one field of the module's state word. The drawing spans x 4 to 46.
 class wgtModuleLedSta : public QWidget
 {
     Q_OBJECT

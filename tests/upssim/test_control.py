@@ -199,6 +199,18 @@ class SampleConfiguration(unittest.TestCase):
                     self.assertAlmostEqual(got, want, delta=abs(p.coff) / 2 + 1e-6 * abs(want),
                                            msg=p.vId)
 
+    def test_module_scodes_differ(self):
+        cfg = dict(self.models())[0]
+        image = DeviceImage(cfg)
+        blocks = [[image.get(11111 + 77 * m + k) for k in range(48)] for m in range(15)]
+        for m, block in enumerate(blocks):
+            with self.subTest(module=m + 1):
+                self.assertNotIn(0, block)
+                self.assertEqual(len(set(block)), 48)
+                self.assertTrue(any(v > 0x7FFF for v in block))
+        self.assertEqual(len({tuple(b) for b in blocks}), 15)
+        self.assertEqual(blocks[0][32:48], [float(1 << b) for b in range(16)])
+
     def test_whole_map_reads_without_exceptions(self):
         for model, cfg in self.models():
             if cfg.protocol != "modbus":

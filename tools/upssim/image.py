@@ -29,7 +29,8 @@ def sim_number(p, shift=0.0):
     """The number the configuration's simulator column gives for this variable (before the map),
     None when it gives none: a number; sin:A:P, copy k of n holding A sin(2 pi k / n + P) (shift
     moves the wave on); chars:TEXT, copy k holding characters 2k and 2k+1, Latin-1, high first;
-    hex:DIGITS, copy k holding hexadecimal digits 4k to 4k+3."""
+    hex:DIGITS, copy k holding hexadecimal digits 4k to 4k+3; step:FIRST:STEP, copy k holding
+    FIRST + k STEP."""
     text = p.sim.strip()
     kind, _, rest = text.partition(":")
     try:
@@ -41,6 +42,9 @@ def sim_number(p, shift=0.0):
         if kind == "chars":
             pair = rest.encode("latin-1", errors="replace")[2 * p.copy:2 * p.copy + 2].ljust(2, b"\0")
             return float(pair[0] << 8 | pair[1])
+        if kind == "step":
+            first, step = rest.split(":")
+            return float(first) + p.copy * float(step)
         if kind == "hex":
             digits = rest[4 * p.copy:4 * p.copy + 4]
             return float(int(digits, 16)) if digits else 0.0
