@@ -10,7 +10,6 @@
 #include "Buzzer.h"
 #include "DataFolders.h"
 #include "LoginManageInterface.h"
-#include "Tool.h"
 #include "formdialogbg_h.h"
 #include "formmain.h"
 #include "passwordtext.h"
@@ -146,6 +145,11 @@ void LoginUI::submitLogin()
         ui->label_info->setText(word("strUserFileFail"));
         return;
     }
+    // A damaged file refuses every account: point at the way back.
+    if (!ok && login->userFileDamaged()) {
+        ui->label_info->setText(word("strUserFileBad"));
+        return;
+    }
     loginHandle(ok, record);
 }
 
@@ -164,15 +168,11 @@ void LoginUI::submitResetCode()
 
 void LoginUI::resetUserFile()
 {
-    const QString defaults = DataFolders::userDefaultsFile();
-    const bool written = Tool::fileCreateFromRes(DataFolders::userFile(), QIODevice::WriteOnly, defaults);
-    if (written) {
-        // The plug-in takes the delivered accounts over now, so their bare digests leave the disk at once.
-        if (LoginManageInterface *login = loginManage())
-            login->getAllUser();
-    } else {
-        qCWarning(lcShell) << "the user file could not be rewritten from" << defaults;
-    }
+    // The plug-in owns the file: it keeps a damaged one aside and secures the delivered accounts at once.
+    LoginManageInterface *login = loginManage();
+    const bool written = login && login->resetUserFile();
+    if (!written)
+        qCWarning(lcShell) << "the user file could not be rewritten from" << DataFolders::userDefaultsFile();
 
     WgtMsgBox_H box(word(written ? "strResetSuccess" : "strResetFail") + QLatin1Char('!'), eMsgInfo,
                     FormMain::instance());

@@ -16,6 +16,12 @@ public:
     // Stores info.pwd (lower-case hex MD5 of the new password) for the account info.usr.
     virtual bool modifyUser(const UserInfo &info) = 0;
     virtual QStringList &getAllUser() = 0;
+    // True while the user file is there but holds no usable accounts; the service account then
+    // takes the code of the delivered defaults, so the file can be reset from the panel.
+    virtual bool userFileDamaged() = 0;
+    // Writes the user file from the delivered defaults, a damaged one kept as "<file>.bad";
+    // true when the accounts were written.
+    virtual bool resetUserFile() = 0;
 };
 
 #define LoginManageInterface_iid "LoginManageInterface.Plugin.InterfacePlugin"

@@ -8,7 +8,6 @@
 #include <QJsonParseError>
 #include <QSaveFile>
 
-#include "Tool.h"
 
 Q_LOGGING_CATEGORY(lcAccounts, "plugin.loginmanage")
 
@@ -18,8 +17,18 @@ const QString kPwd = QStringLiteral("pwd");
 const QString kSalt = QStringLiteral("salt");
 const QString kHash = QStringLiteral("hash");
 const QString kRounds = QStringLiteral("rounds");
+const QString kUsr = QStringLiteral("usr");
+
+QByteArray readAll(const QString &path, bool *ok)
+{
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly);
+    return *ok ? file.readAll() : QByteArray();
+}
 
 } // namespace
+
+const QString AccountStore::kServiceAccount = QStringLiteral("feserve");
 
 AccountStore::AccountStore(const QString &userFile, const QString &defaultsFile)
     : m_userFile(userFile)
@@ -43,7 +52,7 @@ void AccountStore::refresh()
 {
     Stamp stamp = currentStamp();
     if (!stamp.exists) {
-        if (Tool::fileCreateFromRes(m_userFile, QIODevice::WriteOnly, m_defaultsFile))
+        if (writeFromDefaults())
             qCInfo(lcAccounts) << "user file written from the defaults:" << m_userFile;
         else
             qCWarning(lcAccounts) << "user file missing and not written from" << m_defaultsFile;
@@ -61,6 +70,7 @@ void AccountStore::load()
     m_entries = QJsonArray();
     m_index.clear();
     m_names.clear();
+    m_damaged = false;
     if (!m_stamp.exists)
         return;
 
@@ -74,6 +84,7 @@ void AccountStore::load()
     if (error.error != QJsonParseError::NoError || !doc.isArray()) {
         // Left as it is on disk: no account is accepted until it is mended or reset.
         qCWarning(lcAccounts) << "the user file is not a list of accounts:" << m_userFile;
+        m_damaged = true;
         return;
     }
 
@@ -81,7 +92,7 @@ void AccountStore::load()
     bool converted = false;
     for (int i = 0; i < m_entries.size(); ++i) {
         QJsonObject entry = m_entries.at(i).toObject();
-        const QString usr = entry.value(QStringLiteral("usr")).toString();
+        const QString usr = entry.value(kUsr).toString();
         if (!usr.isEmpty() && !m_index.contains(usr)) {
             m_index.insert(usr, i);
             m_names.append(usr);
@@ -95,6 +106,10 @@ void AccountStore::load()
             converted = true;
         }
     }
+    if (!m_index.contains(kServiceAccount)) {
+        qCWarning(lcAccounts) << "the user file has no" << kServiceAccount << "account:" << m_userFile;
+        m_damaged = true;
+    }
     if (converted) {
         if (save())
             qCInfo(lcAccounts) << "user file passwords secured:" << m_userFile;
@@ -105,16 +120,71 @@ void AccountStore::load()
 
 bool AccountStore::save()
 {
-    QDir().mkpath(QFileInfo(m_userFile).absolutePath());
-    QSaveFile file(m_userFile);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray text = QJsonDocument(m_entries).toJson(QJsonDocument::Indented);
-    // Qt 5 commits a file whose buffered bytes failed to reach the disk: flush first.
-    if (file.write(text) != text.size() || !file.flush() || !file.commit())
+    if (!writePrivate(m_userFile, QJsonDocument(m_entries).toJson(QJsonDocument::Indented)))
         return false;
     m_stamp = currentStamp();
     return true;
+}
+
+bool AccountStore::writeFromDefaults()
+{
+    bool ok = false;
+    const QByteArray defaults = readAll(m_defaultsFile, &ok);
+    return ok && writePrivate(m_userFile, defaults);
+}
+
+bool AccountStore::writePrivate(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // Set on the file written beside the target, so the target is never readable by others.
+    // Qt 5 commits a file whose buffered bytes failed to reach the disk: flush first.
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool AccountStore::resetFromDefaults()
+{
+    refresh();
+    if (m_damaged) {
+        bool ok = false;
+        const QByteArray old = readAll(m_userFile, &ok);
+        const QString aside = m_userFile + QStringLiteral(".bad");
+        if (!ok || !writePrivate(aside, old)) {
+            qCWarning(lcAccounts) << "the damaged user file could not be kept as" << aside;
+            return false;
+        }
+        qCWarning(lcAccounts) << "the damaged user file" << m_userFile << "is kept as" << aside;
+    }
+    if (!writeFromDefaults())
+        return false;
+    m_loaded = false;
+    refresh();
+    return true;
+}
+
+bool AccountStore::defaultsAccept(const QString &usr, const QString &md5Digest, UserInfo *info) const
+{
+    bool ok = false;
+    const QJsonArray entries = QJsonDocument::fromJson(readAll(m_defaultsFile, &ok)).array();
+    for (const QJsonValue &v : entries) {
+        const QJsonObject entry = v.toObject();
+        if (entry.value(kUsr).toString() != usr)
+            continue;
+        const QString digest = entry.value(kPwd).toString().trimmed().toLower();
+        if (!PasswordHash::isMd5Hex(digest)
+            || !PasswordHash::constantTimeEqual(digest.toLatin1(), md5Digest.toLatin1()))
+            return false;
+        *info = infoOf(entry);
+        return true;
+    }
+    return false;
 }
 
 void AccountStore::storeSecret(QJsonObject &entry, const PasswordHash::Secret &secret)
@@ -127,9 +197,13 @@ void AccountStore::storeSecret(QJsonObject &entry, const PasswordHash::Secret &s
 
 UserInfo AccountStore::account(const QString &usr) const
 {
-    const QJsonObject entry = m_entries.at(m_index.value(usr, -1)).toObject();
+    return infoOf(m_entries.at(m_index.value(usr, -1)).toObject());
+}
+
+UserInfo AccountStore::infoOf(const QJsonObject &entry)
+{
     UserInfo info;
-    info.usr = entry.value(QStringLiteral("usr")).toString();
+    info.usr = entry.value(kUsr).toString();
     info.nick = entry.value(QStringLiteral("nick")).toString();
     info.cell = entry.value(QStringLiteral("cell")).toString();
     info.email = entry.value(QStringLiteral("email")).toString();

@@ -19,9 +19,20 @@ void LoginManage::refresh()
 bool LoginManage::checkUser(const QString &usr, const QString &pwd, UserInfo &info)
 {
     refresh();
-    if (!m_store.contains(usr))
-        return false;
     const QString digest = PasswordHash::md5Hex(pwd);
+    // With the file damaged the service account is the delivered one: its code opens the reset.
+    if (m_store.damaged() && usr == AccountStore::kServiceAccount) {
+        UserInfo delivered;
+        if (!m_store.defaultsAccept(usr, digest, &delivered))
+            return false;
+        info = delivered;
+        info.pwd = digest;
+        return true;
+    }
+    if (!m_store.contains(usr)) {
+        PasswordHash::matches(digest, PasswordHash::unknownAccount());
+        return false;
+    }
     if (!PasswordHash::matches(digest, m_store.secret(usr)))
         return false;
     info = m_store.account(usr);
@@ -42,4 +53,17 @@ QStringList &LoginManage::getAllUser()
 {
     refresh();
     return m_users;
+}
+
+bool LoginManage::userFileDamaged()
+{
+    refresh();
+    return m_store.damaged();
+}
+
+bool LoginManage::resetUserFile()
+{
+    const bool written = m_store.resetFromDefaults();
+    m_users = m_store.names();
+    return written;
 }

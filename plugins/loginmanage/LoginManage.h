@@ -22,6 +22,8 @@ public:
     bool checkUser(const QString &usr, const QString &pwd, UserInfo &info) override;
     bool modifyUser(const UserInfo &info) override;
     QStringList &getAllUser() override;
+    bool userFileDamaged() override;
+    bool resetUserFile() override;
 
 private:
     void refresh();

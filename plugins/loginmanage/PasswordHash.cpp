@@ -66,6 +66,13 @@ PasswordHash::Secret PasswordHash::makeSecret(const QString &md5Digest)
     return secret;
 }
 
+const PasswordHash::Secret &PasswordHash::unknownAccount()
+{
+    // No PBKDF2 output is all zeros in practice; the salt is fixed, the work that of a real check.
+    static const Secret secret{QByteArray("unknown-account!"), QByteArray(kHashBytes, '\0'), kRounds};
+    return secret;
+}
+
 bool PasswordHash::matches(const QString &md5Digest, const Secret &secret)
 {
     if (secret.hash.size() != kHashBytes || secret.salt.isEmpty()

@@ -29,6 +29,9 @@ public:
     static bool isMd5Hex(const QString &digest);
 
     static Secret makeSecret(const QString &md5Digest);
+    // A secret of full work that accepts nothing: checked for an unknown account name, so
+    // names cannot be told apart by the time a refusal takes.
+    static const Secret &unknownAccount();
     // An empty or malformed secret accepts nothing.
     static bool matches(const QString &md5Digest, const Secret &secret);
     // Compares in time that depends only on the lengths.

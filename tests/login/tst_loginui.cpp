@@ -119,6 +119,8 @@ public:
     }
     bool modifyUser(const UserInfo &) override { return false; }
     QStringList &getAllUser() override { return users; }
+    bool userFileDamaged() override { return false; }
+    bool resetUserFile() override { return false; }
 };
 
 } // namespace
@@ -145,6 +147,7 @@ private slots:
     void wrongResetCodeKeepsFile();
     void resetRestoresDeliveredAccounts();
     void failedRewriteIsReported();
+    void damagedUserFileHasAWayBack();
     void userFileThatCannotBeWrittenIsNamed();
 
 private:
@@ -454,6 +457,39 @@ void TstLoginUI::failedRewriteIsReported()
     QCOMPARE(notice, QStringLiteral("en:strResetFail!"));
     QVERIFY(openAfterFailure);
     QCOMPARE(fileText(DataFolders::userFile()), before);
+}
+
+void TstLoginUI::damagedUserFileHasAWayBack()
+{
+    useRealPlugin();
+    const QByteArray broken("[{\"usr\": \"SE\", \"pwd\": ");
+    {
+        QFile file(DataFolders::userFile());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(broken);
+    }
+    QFile::remove(DataFolders::userFile() + ".bad");
+
+    LoginUI dialog(m_main);
+    QString notice;
+    QString shown;
+    const int result = runDialog(dialog, [&] {
+        edit(dialog, "lEdit_user")->setText("SE");
+        edit(dialog, "lEdit_passwd")->setText(kServicePassword);
+        click(dialog, "btn_submit");
+        shown = info(dialog);
+        QTest::mouseClick(child<QLabel>(&dialog, "lblInit"), Qt::LeftButton);
+        edit(dialog, "lEdit_passwd")->setText(kEngineerCode);
+        answerNextBox(true, &notice);
+        click(dialog, "btn_submit");
+    });
+
+    QCOMPARE(shown, QStringLiteral("en:strUserFileBad"));
+    QCOMPARE(result, 0);
+    QCOMPARE(notice, QStringLiteral("en:strResetSuccess!"));
+    QCOMPARE(fileText(DataFolders::userFile() + ".bad"), broken);
+    UserInfo record;
+    QVERIFY(m_plugin->checkUser("SE", kServicePassword, record));
 }
 
 void TstLoginUI::userFileThatCannotBeWrittenIsNamed()

@@ -10,7 +10,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "LoginManageInterface.h"
 #include "PasswordHash.h"
@@ -94,6 +96,12 @@ QByteArray pythonPbkdf2(const QByteArray &password, const QByteArray &salt, int 
     return QByteArray::fromHex(python.readAllStandardOutput().trimmed());
 }
 
+int fileMode(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+}
+
 UserInfo sentinel()
 {
     UserInfo info;
@@ -127,6 +135,10 @@ private slots:
     void constantTimeEqual_data();
     void constantTimeEqual();
     void unreadableFileLosesNothing();
+    void damagedFileIsResetWithTheDeliveredCode_data();
+    void damagedFileIsResetWithTheDeliveredCode();
+    void readableFileKeepsItsServiceCode();
+    void unknownAccountTakesTheSameWork();
     void noDefaultsNoAccounts();
 
 private:
@@ -438,6 +450,93 @@ void TstLoginManage::unreadableFileLosesNothing()
     QVERIFY(m_login->getAllUser().isEmpty());
     QVERIFY(!check("admin", "Admin-9416"));
     QCOMPARE(fileText(), broken);
+}
+
+void TstLoginManage::damagedFileIsResetWithTheDeliveredCode_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("account");   // an account of the file, refused or not
+    QTest::addColumn<bool>("accountWorks");
+
+    QTest::newRow("garbage") << QByteArray("\x00\xffnot an account list") << "admin" << false;
+    QTest::newRow("truncated") << QByteArray("[{\"usr\": \"admin\", \"pwd\": ") << "admin" << false;
+    QTest::newRow("empty list") << QByteArray("[]") << "admin" << false;
+    QTest::newRow("empty file") << QByteArray() << "admin" << false;
+    QTest::newRow("an object") << QByteArray("{\"usr\": \"admin\"}") << "admin" << false;
+    QTest::newRow("no service account")
+        << QJsonDocument(QJsonArray{QJsonObject{{"usr", "acc"}, {"pwd", md5("pw")}, {"auth", 1}}}).toJson()
+        << "acc" << true;
+}
+
+void TstLoginManage::damagedFileIsResetWithTheDeliveredCode()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, account);
+    QFETCH(bool, accountWorks);
+    const QString aside = userFile() + ".bad";
+    QFile::remove(aside);
+    writeUserFile(content);
+
+    QVERIFY(m_login->userFileDamaged());
+    const QByteArray before = fileText();   // digests of a readable list are secured at once
+    QCOMPARE(check(account, account == "acc" ? "pw" : "Admin-9416"), accountWorks);
+    // The delivered service code opens the reset, and nothing else does.
+    UserInfo info = sentinel();
+    QVERIFY(!m_login->checkUser("feserve", "Serve-2848", info));
+    QCOMPARE(info.auth, 99);
+    QVERIFY(m_login->checkUser("feserve", "Serve-2847", info));
+    QCOMPARE(info.usr, QStringLiteral("feserve"));
+    QCOMPARE(info.auth, 4);
+
+    QVERIFY(m_login->resetUserFile());
+    QVERIFY(!m_login->userFileDamaged());
+    QCOMPARE(m_login->getAllUser(), (QStringList{"feserve", "FE", "SE", "admin", "user"}));
+    for (const Shipped &s : kShipped)
+        QVERIFY2(check(s.usr, s.password), s.usr);
+    QVERIFY(bareDigests().isEmpty());
+    QFile kept(aside);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), before);
+    QCOMPARE(fileMode(userFile()), 0600);
+    QCOMPARE(fileMode(aside), 0600);
+}
+
+void TstLoginManage::readableFileKeepsItsServiceCode()
+{
+    QFile::remove(userFile());
+    QFile::remove(userFile() + ".bad");
+    QCOMPARE(m_login->getAllUser().size(), 5);
+    UserInfo service;
+    service.usr = "feserve";
+    service.pwd = md5("Changed-1111");
+    QVERIFY(m_login->modifyUser(service));
+
+    QVERIFY(!m_login->userFileDamaged());
+    QVERIFY(!check("feserve", "Serve-2847"));
+    QVERIFY(check("feserve", "Changed-1111"));
+    QVERIFY(m_login->resetUserFile());
+    QVERIFY(!QFile::exists(userFile() + ".bad"));   // nothing damaged to keep
+    QVERIFY(check("feserve", "Serve-2847"));
+    QCOMPARE(fileMode(userFile()), 0600);
+}
+
+void TstLoginManage::unknownAccountTakesTheSameWork()
+{
+    QCOMPARE(m_login->getAllUser().size(), 5);
+    // The faster of a few tries each, so a busy machine does not decide.
+    auto fastest = [this](const QString &usr) {
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int k = 0; k < 4; ++k) {
+            QElapsedTimer clock;
+            clock.start();
+            check(usr, "Wrong-0000");
+            best = qMin(best, clock.nsecsElapsed());
+        }
+        return best;
+    };
+    const qint64 known = fastest("admin");
+    const qint64 unknown = fastest("nobody");
+    QVERIFY2(unknown * 2 > known, qPrintable(QString("%1 ns against %2 ns").arg(unknown).arg(known)));
 }
 
 void TstLoginManage::noDefaultsNoAccounts()

@@ -61,6 +61,16 @@ public:
         ++calls;
         return real->getAllUser();
     }
+    bool userFileDamaged() override
+    {
+        ++calls;
+        return real->userFileDamaged();
+    }
+    bool resetUserFile() override
+    {
+        ++calls;
+        return real->resetUserFile();
+    }
 };
 
 } // namespace

@@ -124,7 +124,7 @@ void TstShellTextFit::loginDialog()
         // Each answer the dialog can give in its message line.
         auto *info = dialog.findChild<QLabel *>(QStringLiteral("label_info"));
         QVERIFY(info);
-        for (const char *key : {"strLoginSuccess", "strLoginFail", "strUserFileFail", "strErr_pwd"}) {
+        for (const char *key : {"strLoginSuccess", "strLoginFail", "strUserFileFail", "strUserFileBad", "strErr_pwd"}) {
             info->setText(word(key));
             clipped += inLanguage(language, clippedTexts(&dialog));
         }
