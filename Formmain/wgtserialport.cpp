@@ -307,6 +307,12 @@ void wgtSerialPort::connectDevice()
         showMessage(QStringLiteral("strMdbAddrRange"));
         return;
     }
+    // The list shows no port when the stored one is not there or is no port number at all
+    // (257 would be COM1 cut to a byte): connect only to a port the operator sees.
+    if (ui->comboxSerialPortNum->currentIndex() < 0) {
+        showMessage(QStringLiteral("strConnNoPort"));
+        return;
+    }
     comboxSerialPortNumChanged(m_portIndex);
 
     setSysType(proto);

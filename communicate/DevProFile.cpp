@@ -5,13 +5,25 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <cmath>
+#include <limits>
+
 namespace DevProFile {
 
 namespace {
 
+constexpr int kPortTypeSerial = 1;
+
+// A number too large for an int, or with a fraction, reads as -1: refused, never cut.
 int number(const QJsonObject &object, const char *key)
 {
-    return object.value(QLatin1String(key)).toInt();
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (!value.isDouble())
+        return 0;
+    const double v = value.toDouble();
+    if (v != std::floor(v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return -1;
+    return int(v);
 }
 
 Device fromJson(const QJsonObject &object)
@@ -70,6 +82,26 @@ QByteArray encode(const QList<Device> &devices)
     for (const Device &d : devices)
         entries.append(toJson(d));
     return QJsonDocument(entries).toJson(QJsonDocument::Compact);
+}
+
+QString outOfRange(const Device &d)
+{
+    const struct {
+        const char *key;
+        int value;
+        int min;
+    } bytes[] = {
+        {"devType", d.devType, 0}, {"devId", d.devId, 0}, {"proto", d.proto, 0},
+        {"portType", d.portType, 0}, {"com", d.com, d.portType == kPortTypeSerial ? 1 : 0},
+        {"addr", d.addr, 0}, {"mode", d.mode, 0},
+    };
+    for (const auto &field : bytes) {
+        if (field.value < field.min || field.value > 255)
+            return QStringLiteral("%1 %2 is not within %3 to 255").arg(QLatin1String(field.key)).arg(field.value).arg(field.min);
+    }
+    if (d.port < 0 || d.port > 65535)
+        return QStringLiteral("port %1 is not within 0 to 65535").arg(d.port);
+    return QString();
 }
 
 DevInfoStruct toDevInfo(const Device &d)

@@ -12,8 +12,8 @@
 // this one codec, so its keys live here only.
 namespace DevProFile {
 
-// One entry as the file holds it: numbers whole, so a checker sees what was written. A missing,
-// non-numeric or out-of-range number reads as 0.
+// One entry as the file holds it: numbers whole, so a checker sees what was written. A missing
+// or non-numeric number reads as 0, one that is no int (too large, a fraction) as -1.
 struct Device {
     int devType = 0;
     int devId = 0;
@@ -33,7 +33,10 @@ bool decode(const QByteArray &text, QList<Device> *devices);
 // Compact JSON, as the file is kept.
 QByteArray encode(const QList<Device> &devices);
 
-// The device list's record: the numbers cut to its widths.
+// Why the entry does not fit the device list's record (a byte field outside 0 to 255, a
+// serial device's com outside 1 to 255, a port outside 0 to 65535); empty when it fits.
+QString outOfRange(const Device &device);
+// The device list's record of an entry that fits.
 DevInfoStruct toDevInfo(const Device &device);
 
 } // namespace DevProFile

@@ -369,7 +369,8 @@ bool MyDataBase::loadDevList()
 
     const QString devFile = readFileText(DataFolders::devProFile());
     setStrVal(0, eLocalDevFile, devFile, eSrcRequest);
-    loadExternalDevices(devFile);
+    if (loadExternalDevices(devFile) == DevListLoad::Refused)
+        return false;
 
     if (m_devData.size() != m_devList.size()) {
         qCCritical(lcDataBase) << "devs and cfgs num not match";
@@ -380,13 +381,23 @@ bool MyDataBase::loadDevList()
     return true;
 }
 
-bool MyDataBase::loadExternalDevices(const QString &devFile)
+MyDataBase::DevListLoad MyDataBase::loadExternalDevices(const QString &devFile)
 {
     QList<DevProFile::Device> devices;
     if (devFile.isEmpty() || !DevProFile::decode(devFile.toLatin1(), &devices)) {
         setStrVal(0, eLocalDevFile, QString(), eSrcRequest);
         qCCritical(lcDataBase) << "devlist err";
-        return false;
+        if (!devFile.isEmpty())
+            qCWarning(lcDataBase) << "device file refused:" << DataFolders::devProFile() << "is no JSON list";
+        return DevListLoad::NoList;
+    }
+    for (const DevProFile::Device &entry : qAsConst(devices)) {
+        const QString why = DevProFile::outOfRange(entry);
+        if (!why.isEmpty()) {
+            // A number cut to fit would reach another port or device: nothing starts.
+            qCWarning(lcDataBase) << "device file refused:" << DataFolders::devProFile() << why;
+            return DevListLoad::Refused;
+        }
     }
     for (const DevProFile::Device &entry : qAsConst(devices)) {
         const DevInfoStruct device = DevProFile::toDevInfo(entry);
@@ -417,7 +428,7 @@ bool MyDataBase::loadExternalDevices(const QString &devFile)
         if (!built)
             break;
     }
-    return true;
+    return DevListLoad::Loaded;
 }
 
 bool MyDataBase::isDevListOk()

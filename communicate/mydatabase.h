@@ -121,7 +121,9 @@ private:
     void queueAlarm(quint16 device, const SlotRef &slot, bool start);
     void storeDefault(quint16 device, const ParaCfgStruct *para, const QString &def);
     void takeAlarmChange(const AlarmStruct &change);
-    bool loadExternalDevices(const QString &devFile);
+    // Refused: an entry does not fit the device list, and nothing may start.
+    enum class DevListLoad { Loaded, NoList, Refused };
+    DevListLoad loadExternalDevices(const QString &devFile);
 
     QList<DevInfoStruct *> m_devList;
     QList<DevDataStruct *> m_devData;

@@ -326,8 +326,20 @@ void TstDeviceImage::deviceList_data()
                              << 3 << QString();
     QTest::newRow("type 0 skipped") << "[{\"devType\":0}," + upsDevice() + "]" << true << false << 2
                                     << 2 << QString();
+    // A number that does not fit its field is refused with the whole file, never cut.
     QTest::newRow("numbers out of range") << "[{\"devType\":1e300,\"devId\":-1e300}," + upsDevice() + "]"
-                                          << true << false << 2 << 2 << QString();
+                                          << false << false << 1 << 1 << QString();
+    for (const char *com : {"0", "256", "257", "4294967297"}) {
+        QByteArray entry = upsDevice();
+        entry.replace("\"com\":1,", "\"com\":" + QByteArray(com) + ",");
+        QTest::newRow(qPrintable(QStringLiteral("com %1").arg(com))) << "[" + entry + "]" << false << false << 1 << 1 << QString();
+    }
+    for (const char *field : {"\"addr\":1,", "\"mode\":0,", "\"devId\":0,"}) {
+        QByteArray entry = upsDevice();
+        entry.replace(field, QByteArray(field).split(':').first() + ":256,");
+        QTest::newRow(field) << "[" + entry + "]" << false << false << 1 << 1 << QString();
+    }
+    QTest::newRow("proto 258") << "[" + upsDevice(0, 258) + "]" << false << false << 1 << 1 << QString();
     QTest::newRow("unknown model") << "[" + upsDevice(0, 9) + "]" << false << false << 2 << 1
                                    << "devs and cfgs num not match";
     // Tables stay with their devices: none for the device after the one that failed.

@@ -397,6 +397,13 @@ void TstSerialEngine::failedInitLeavesNothingRunning_data()
                       R"({"devType":2,"devId":0,"proto":9,"portType":1,"com":9,"addr":1,"baud":9600}])");
     QTest::newRow("a model without configuration")
         << QByteArray(R"([{"devType":2,"devId":0,"proto":77,"portType":1,"com":9,"addr":1,"baud":9600}])");
+    // Cut to a byte, 265 would be COM9: refused, not cut.
+    QTest::newRow("com 265")
+        << QByteArray(R"([{"devType":2,"devId":0,"proto":9,"portType":1,"com":265,"addr":1,"baud":9600}])");
+    QTest::newRow("com 0")
+        << QByteArray(R"([{"devType":2,"devId":0,"proto":9,"portType":1,"com":0,"addr":1,"baud":9600}])");
+    QTest::newRow("address 257")
+        << QByteArray(R"([{"devType":2,"devId":0,"proto":9,"portType":1,"com":9,"addr":257,"baud":9600}])");
 }
 
 void TstSerialEngine::failedInitLeavesNothingRunning()

@@ -29,6 +29,8 @@ private slots:
     void nothingWithoutAddressOrPort();
     void addressOutsideModbusRangeRefused_data();
     void addressOutsideModbusRangeRefused();
+    void portOutsideTheNamesRefused_data();
+    void portOutsideTheNamesRefused();
     void unwritableDeviceFileStaysDisconnected();
     void failedWriteKeepsDeviceFile();
     void deviceSideNotStartingStaysDisconnected();
@@ -158,6 +160,36 @@ void TstConnectionBar::addressOutsideModbusRangeRefused()
     QCOMPARE(pressConnect(), QStringList{QStringLiteral("en:strMdbAddrRange")});
     expectDisconnected();
     QCOMPARE(readDevPro(), restored);
+}
+
+void TstConnectionBar::portOutsideTheNamesRefused_data()
+{
+    QTest::addColumn<QByteArray>("com");
+    QTest::newRow("0") << QByteArray("0");
+    QTest::newRow("256") << QByteArray("256");
+    QTest::newRow("257, COM1 as a byte") << QByteArray("257");
+    QTest::newRow("263, COM7 as a byte") << QByteArray("263");
+    QTest::newRow("4294967297") << QByteArray("4294967297");
+}
+
+void TstConnectionBar::portOutsideTheNamesRefused()
+{
+    QFETCH(QByteArray, com);
+    writeDevPro(R"([{"devType":2,"devId":0,"proto":2,"portType":1,"com":)" + com
+                + R"(,"addr":1,"baud":9600,"mode":0,"IP":"","port":0}])");
+    const QByteArray restored = readDevPro();
+    reshow();
+    QSignalSpy changes(bar(), &wgtSerialPort::sigCurProtoChange);
+
+    QCOMPARE(pressConnect(), QStringList{QStringLiteral("en:strConnNoPort")});
+    expectDisconnected();
+    QCOMPARE(readDevPro(), restored);
+    QCOMPARE(changes.count(), 0);
+
+    // Once a port is shown again, the bar connects to it.
+    writeDevPro(R"([{"devType":2,"devId":0,"proto":2,"portType":1,"com":7,"addr":1,"baud":9600,"mode":0}])");
+    reshow();
+    QCOMPARE(ports()->currentText(), QStringLiteral("COM7"));
 }
 
 void TstConnectionBar::unwritableDeviceFileStaysDisconnected()
