@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+Q_LOGGING_CATEGORY(lcPorts, "main.ports")
+
 namespace SerialPortNames {
 
 namespace {
@@ -75,7 +77,7 @@ QList<Port> mapPorts(const QString &linkDir, const QList<SystemPort> &system)
             continue;
         const int number = m.captured(1).toInt();
         if (number > kMaxCom) {
-            qDebug() << "serial port link out of range:" << entry.filePath();
+            qCWarning(lcPorts) << "serial port link out of range:" << entry.filePath();
             continue;
         }
         links.append(makePort(number, entry.filePath()));
@@ -91,7 +93,7 @@ QList<Port> mapPorts(const QString &linkDir, const QList<SystemPort> &system)
     for (const SystemPort &sp : system) {
         const int number = systemPortNumber(sp.portName);
         if (number == 0) {
-            qDebug() << "serial port left out:" << sp.portName;
+            qCDebug(lcPorts) << "serial port left out:" << sp.portName;
             continue;
         }
         if (taken.contains(number))
