@@ -2,7 +2,6 @@
 
 #include <QDebug>
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -11,8 +10,8 @@
 
 #include "CommunicateInterface.h"
 #include "CustomEventType.h"
-#include "ExportFileName.h"
 #include "RequestRecord.h"
+#include "exportfiledialog.h"
 #include "formmain.h"
 #include "modglobals.h"
 #include "mytableview.h"
@@ -26,15 +25,6 @@ constexpr int kScodeBase = 11111;
 constexpr int kScodeStride = 77;
 // The S-Code block of the single-module page sets.
 const QString kSingleBlock = QStringLiteral("10211-10258");
-
-wgtModCode::FileChooser &fileChooser()
-{
-    static wgtModCode::FileChooser chooser = [](QWidget *parent, const QString &defaultPath) {
-        return QFileDialog::getSaveFileName(parent, QObject::tr("Save File"), defaultPath,
-                                            QObject::tr("xlsx files (*.xlsx)"));
-    };
-    return chooser;
-}
 
 int registerValue(const QList<QMap<QString, QString> > &rows, int row)
 {
@@ -52,11 +42,6 @@ QString binaryText(int value)
 }
 
 } // namespace
-
-void wgtModCode::setFileChooser(FileChooser chooser)
-{
-    fileChooser() = std::move(chooser);
-}
 
 wgtModCode::wgtModCode(int index, QWidget *parent)
     : QWidget(parent)
@@ -264,8 +249,7 @@ void wgtModCode::onBtnDownloadClicked(bool click)
     FormMain *context = FormMain::instance();
     if (!context || context->m_user.auth < kMinLevel)
         return;
-    const QString chosen = fileChooser()(this, ExportFileName::defaultPath(QStringLiteral("UPS_SCode")));
-    m_fileName = ExportFileName::withXlsxSuffix(chosen);
+    m_fileName = ExportFileDialog::chooseSaveFile(this, QStringLiteral("UPS_SCode"));
     if (m_fileName.isEmpty())
         return;
     // The dialog ran its own event loop: the user may have changed meanwhile.

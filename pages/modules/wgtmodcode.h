@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
 
 #include "StsVal.h"
 #include "datarecv.h"
@@ -32,11 +31,6 @@ public:
     static constexpr int kLines = 12;
     static constexpr int kDownloadFrameId = 100861;
     static constexpr int kMinLevel = 3;
-
-    // Asks for the workbook's name (the default offered); empty when cancelled. The save dialog
-    // unless a test puts another in its place.
-    using FileChooser = std::function<QString(QWidget *parent, const QString &defaultPath)>;
-    static void setFileChooser(FileChooser chooser);
 
     explicit wgtModCode(int index, QWidget *parent = nullptr);
     ~wgtModCode() override;

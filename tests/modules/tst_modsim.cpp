@@ -17,6 +17,7 @@
 #include "boxanswer.h"
 #include "datatable.h"
 #include "dial.h"
+#include "exportfiledialog.h"
 #include "formmain.h"
 #include "modglobals.h"
 #include "moditem.h"
@@ -260,7 +261,7 @@ void TstModSim::workbookOfAllModules()
     };
     QTRY_VERIFY_WITH_TIMEOUT(coreServes(), kWait);
     const QString file = m_dir.filePath(QStringLiteral("all.xlsx"));
-    wgtModCode::setFileChooser([file](QWidget *, const QString &) { return file; });
+    ExportFileDialog::setAnswerForTests([file](const QString &) { return file; });
     BoxAnswer answer(m_main, QStringLiteral("btnOk"));
     code->downloadButton()->click();
     QCOMPARE(answer.texts, QStringList{m_main->m_language->getWord(QStringLiteral("strDownloadSucs"))});

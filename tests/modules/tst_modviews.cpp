@@ -14,6 +14,7 @@
 #include "boxanswer.h"
 #include "datatable.h"
 #include "dial.h"
+#include "exportfiledialog.h"
 #include "modfixture.h"
 #include "qroundprogressbar.h"
 #include "wgtmaininput.h"
@@ -104,7 +105,7 @@ void TstModViews::initTestCase()
     // The export helper's fallback folder, as the program folder has it.
     QVERIFY(QDir().mkpath(DataFolders::inProgramDir(QStringLiteral("data"))));
     WgtMsgBox_H::setSelfCloseInterval(3000);
-    wgtModCode::setFileChooser([this](QWidget *, const QString &defaultPath) {
+    ExportFileDialog::setAnswerForTests([this](const QString &defaultPath) {
         ++m_asked;
         // The one default name of the exports: plain characters, the stem, an existing folder.
         Q_ASSERT(!defaultPath.contains(QChar(0x202A)));
