@@ -179,6 +179,30 @@ bool modbusIsExceptionReply(int mode, const QByteArray &request, const QByteArra
         && byteAt(reply, 1) == (byteAt(asked, 1) | 0x80);
 }
 
+int modbusRtuReplySize(const QByteArray &head)
+{
+    if (head.size() < 2)
+        return 0;
+    const quint8 func = byteAt(head, 1);
+    if (func & 0x80)
+        return 5; // address, function, exception code, CRC
+    switch (func) {
+    case 1: case 2: case 3: case 4: case 0x66:
+        return head.size() < 3 ? 0 : 5 + byteAt(head, 2);
+    case 5: case 6: case 15: case 16: case 0x68: case 0x69:
+        return 8;
+    default:
+        return -1;
+    }
+}
+
+bool modbusRtuReplyComplete(const QByteArray &bytes)
+{
+    if (modbusRtuReplySize(bytes) != bytes.size())
+        return false;
+    return crc16Check(bytes.left(bytes.size() - 2), wordAt(bytes, bytes.size() - 2));
+}
+
 quint16 crc16Make(const QByteArray &bytes)
 {
     quint16 crc = 0xFFFF;

@@ -38,6 +38,11 @@ bool modbusCheckResponse(int mode, const QByteArray &request, const QByteArray &
 // True when response is a well-formed exception reply to request: the same slave, the
 // request's function with bit 7 set, one exception code and a valid check.
 bool modbusIsExceptionReply(int mode, const QByteArray &request, const QByteArray &response);
+// The size a complete RTU reply starting with these bytes has, told by its function code:
+// 0 while the bytes are too few to tell, -1 for a function no reply of ours carries.
+int modbusRtuReplySize(const QByteArray &head);
+// True when bytes are exactly one RTU reply of a known function with a valid CRC.
+bool modbusRtuReplyComplete(const QByteArray &bytes);
 
 // CRC-16/MODBUS with its low byte in the high half, so sending high byte first gives the wire
 // order; 0xFFFF for no bytes.

@@ -1,5 +1,7 @@
 #include "myserialport.h"
 
+#include "ModbusFrame.h"
+
 #include <QTimer>
 
 MySerialPort::MySerialPort()
@@ -21,25 +23,36 @@ void MySerialPort::setEndCharRule(bool enabled, char endChar)
 {
     m_isEndChar = enabled;
     m_endChar = endChar;
+    m_endedEarly = false;
 }
 
 void MySerialPort::setGapRule(bool enabled, int gapMs)
 {
     m_isGap = enabled;
     m_gapTime = gapMs;
+    m_endedEarly = false;
 }
 
 void MySerialPort::localRead()
 {
     const QByteArray chunk = readAll();
+    if (m_endedEarly)
+        return; // the rest of a reply already ended, or a stray reception: nobody asked
     // A line that never ends a reply must not grow the buffer without bound.
     if (m_rxBuf.size() + chunk.size() >= kBufferLimit)
         m_rxBuf.clear();
     m_rxBuf.append(chunk);
     if (m_isEndChar && !chunk.isEmpty() && chunk.back() == m_endChar)
         emit readEnd();
-    if (m_isGap)
-        m_gapTimer->start(m_gapTime);
+    if (!m_isGap)
+        return;
+    if (modbusRtuReplyComplete(m_rxBuf)) {
+        m_gapTimer->stop();
+        m_endedEarly = true;
+        emit readEnd();
+        return;
+    }
+    m_gapTimer->start(m_gapTime);
 }
 
 void MySerialPort::readTimeout()

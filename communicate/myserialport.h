@@ -8,7 +8,9 @@ class QTimer;
 
 // The device line of the serial worker: collects what arrives and tells when one reply is
 // complete, either by an end character closing a received chunk or by a silence after the last
-// chunk. The worker chooses the rule before every request with the two setters.
+// chunk. In gap mode a buffer holding exactly one RTU reply with a valid CRC ends at once, and
+// what arrives after it is dropped until the next rule is set; the silence stays the fallback
+// for everything else. The worker chooses the rule before every request with the two setters.
 class MySerialPort : public QSerialPort
 {
     Q_OBJECT
@@ -30,7 +32,8 @@ public:
 
     // A received chunk whose last byte is endChar ends the reply (while enabled).
     void setEndCharRule(bool enabled, char endChar);
-    // gapMs of silence after the last chunk end the reply (while enabled).
+    // gapMs of silence after the last chunk, or a complete RTU reply, end the reply (while
+    // enabled).
     void setGapRule(bool enabled, int gapMs);
 
 signals:
@@ -47,6 +50,7 @@ private:
     bool m_isEndChar = false;
     int m_gapTime = 50;  // ms of silence that end a reply in gap mode
     bool m_isGap = false;
+    bool m_endedEarly = false;  // a complete reply ended; later bytes are dropped
 };
 
 #endif // MYSERIALPORT_H

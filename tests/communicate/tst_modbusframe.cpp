@@ -3,6 +3,7 @@
 #include "ModbusFrame.h"
 #include "rtuframes.h"
 
+using Fixture::rtu;
 using Fixture::withCrc;
 
 // RTU vectors carry CRCs computed by pymodbus (computeCRC), ASCII ones its LRC.
@@ -46,6 +47,8 @@ private slots:
     void exceptionReply();
     void checkRespectsCapacity();
     void checksums();
+    void rtuReplyComplete_data();
+    void rtuReplyComplete();
     void hexHelpers_data();
     void hexHelpers();
     void hexDigits_data();
@@ -216,6 +219,45 @@ void TstModbusFrame::checkRespectsCapacity()
     QVERIFY(!modbusCheckResponse(0, hex("010300000002c40b"), hex("010304000a01025a60"), &data, nullptr, 3));
     QCOMPARE(data, QByteArray("untouched"));
     QVERIFY(modbusCheckResponse(0, hex("010300000002c40b"), hex("010304000a01025a60"), &data, nullptr, 4));
+}
+
+void TstModbusFrame::rtuReplyComplete_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("complete");
+
+    const QByteArray regs = rtu("0103 04 000a 0102");
+    QTest::newRow("register read") << regs << 9 << true;
+    QTest::newRow("one byte short") << regs.left(8) << 9 << false;
+    QTest::newRow("trailing byte") << regs + char(0) << 9 << false;
+    QByteArray badCrc = regs;
+    badCrc[8] = char(badCrc.at(8) ^ 1);
+    QTest::newRow("bad crc") << badCrc << 9 << false;
+    QTest::newRow("bit read") << rtu("0102 02 ff03") << 7 << true;
+    QTest::newRow("empty register read") << rtu("0104 00") << 5 << true;
+    QTest::newRow("exception") << rtu("0183 02") << 5 << true;
+    QTest::newRow("exception short") << rtu("0183 02").left(4) << 5 << false;
+    QTest::newRow("single coil echo") << rtu("0105 0010 ff00") << 8 << true;
+    QTest::newRow("single register echo") << rtu("0106 0010 0003") << 8 << true;
+    QTest::newRow("coils written") << rtu("010f 0010 000a") << 8 << true;
+    QTest::newRow("registers written") << rtu("0110 0010 0002") << 8 << true;
+    QTest::newRow("device register echo") << rtu("0168 0010 0003") << 8 << true;
+    QTest::newRow("device registers written") << rtu("0169 0010 0002") << 8 << true;
+    QTest::newRow("history record") << rtu("0166 0c 000102030405060708090a0b") << 17 << true;
+    QTest::newRow("byte count not yet here") << hex("0103") << 0 << false;
+    QTest::newRow("one byte") << hex("01") << 0 << false;
+    QTest::newRow("unknown function") << rtu("0107 00") << -1 << false;
+}
+
+void TstModbusFrame::rtuReplyComplete()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, size);
+    QFETCH(bool, complete);
+
+    QCOMPARE(modbusRtuReplySize(bytes), size);
+    QCOMPARE(modbusRtuReplyComplete(bytes), complete);
 }
 
 void TstModbusFrame::checksums()

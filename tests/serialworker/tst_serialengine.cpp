@@ -61,7 +61,7 @@ private slots:
     void writesFirstThenPollsByPeriodAndReads();
     void silentDeviceGivesUpAndRaisesTheAlarm();
     void damagedRepliesRaiseTheAlarm();
-    void chunkedReplyEndsAfterTheSilence();
+    void chunkedReplyEndsAtItsLastByte();
     void lateReplyChangesNoValue();
     void receptionWithoutRequestIsDropped();
     void vanishedPortRaisesTheAlarmAndReopens();
@@ -218,7 +218,7 @@ void TstSerialEngine::damagedRepliesRaiseTheAlarm()
     QTRY_COMPARE(value(iStatus), 1.0);
 }
 
-void TstSerialEngine::chunkedReplyEndsAfterTheSilence()
+void TstSerialEngine::chunkedReplyEndsAtItsLastByte()
 {
     connectDevice();
     m_dev->setRegister(10, 500);
@@ -231,7 +231,8 @@ void TstSerialEngine::chunkedReplyEndsAfterTheSilence()
     QTRY_VERIFY(m_dev->framesSince(lastChunk + 1).size() >= 1);
     const qint64 nextSend = m_dev->times(m_dev->framesSince(lastChunk + 1).at(0), lastChunk + 1).value(0);
     QVERIFY(lastChunk - asked >= 70);             // it did come in pieces
-    QVERIFY2(nextSend - lastChunk >= 95, qPrintable(QString::number(nextSend - lastChunk)));
+    // Complete with a valid CRC: no silence is waited for, the next tick sends.
+    QVERIFY2(nextSend - lastChunk < 90, qPrintable(QString::number(nextSend - lastChunk)));
     QCOMPARE(onlineCount(), quint16(30));
 }
 

@@ -1,5 +1,6 @@
 #include "myserialport.h"
 #include "ptylink.h"
+#include "rtuframes.h"
 #include "SerialPortNames.h"
 
 #include <QDir>
@@ -23,6 +24,9 @@ private slots:
     void endCharacter_data();
     void endCharacter();
     void gapEndsAfterLastChunk();
+    void rtuReplyEnds_data();
+    void rtuReplyEnds();
+    void afterEarlyEndDropsUntilNextRule();
     void bufferCap_data();
     void bufferCap();
     void emptyTake();
@@ -118,6 +122,74 @@ void TstSerialPort::gapEndsAfterLastChunk()
     QByteArray taken;
     m_port->takeData(&taken);
     QCOMPARE(taken, QByteArray::fromHex("0103020005"));
+}
+
+void TstSerialPort::rtuReplyEnds_data()
+{
+    QTest::addColumn<QList<QByteArray>>("chunks");
+    QTest::addColumn<bool>("early");
+
+    const QByteArray regs = Fixture::rtu("0103 06 000a 0102 0304");
+    QByteArray badCrc = regs;
+    badCrc[badCrc.size() - 1] = char(badCrc.back() ^ 0x40);
+    QTest::newRow("complete in three chunks") << QList<QByteArray>{regs.left(2), regs.mid(2, 5), regs.mid(7)} << true;
+    QTest::newRow("exception") << QList<QByteArray>{Fixture::rtu("0183 02")} << true;
+    QTest::newRow("write echo") << QList<QByteArray>{Fixture::rtu("0106 0010 0003")} << true;
+    QTest::newRow("one byte short") << QList<QByteArray>{regs.left(5), regs.mid(5, regs.size() - 6)} << false;
+    QTest::newRow("bad crc") << QList<QByteArray>{badCrc.left(4), badCrc.mid(4)} << false;
+    QTest::newRow("trailing byte") << QList<QByteArray>{regs.left(4), regs.mid(4) + '\0'} << false;
+    QTest::newRow("garbage") << QList<QByteArray>{QByteArray("\x01\x07zz", 4)} << false;
+}
+
+void TstSerialPort::rtuReplyEnds()
+{
+    QFETCH(QList<QByteArray>, chunks);
+    QFETCH(bool, early);
+
+    m_port->setGapRule(true, 100);
+    QSignalSpy spy(m_port, &MySerialPort::readEnd);
+    QElapsedTimer sinceLast;
+    connect(m_port, &QSerialPort::readyRead, this, [&] { sinceLast.start(); });
+
+    feed(chunks.mid(0, chunks.size() - 1), 30);
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(m_pty->write(chunks.back()));
+    QVERIFY(spy.wait(1000));
+    const qint64 ended = sinceLast.elapsed();
+    if (early)
+        QVERIFY2(ended < 50, qPrintable(QString::number(ended)));
+    else
+        QVERIFY2(ended >= 95, qPrintable(QString::number(ended)));
+    QTest::qWait(150);
+    QCOMPARE(spy.count(), 1);
+
+    QByteArray taken;
+    m_port->takeData(&taken);
+    QCOMPARE(taken, chunks.join());
+}
+
+void TstSerialPort::afterEarlyEndDropsUntilNextRule()
+{
+    const QByteArray reply = Fixture::rtu("0103 02 0005");
+    m_port->setGapRule(true, 100);
+    QSignalSpy spy(m_port, &MySerialPort::readEnd);
+    QVERIFY(m_pty->write(reply));
+    QVERIFY(spy.wait(1000));
+    QByteArray taken;
+    m_port->takeData(&taken);
+    QCOMPARE(taken, reply);
+
+    // Late bytes of the same reception neither end a second reply nor stay for the next one.
+    feed({QByteArray::fromHex("00ff")}, 150);
+    QCOMPARE(spy.count(), 1);
+    m_port->takeData(&taken);
+    QVERIFY(taken.isEmpty());
+
+    m_port->setGapRule(true, 100);
+    QVERIFY(m_pty->write(reply));
+    QVERIFY(spy.wait(1000));
+    m_port->takeData(&taken);
+    QCOMPARE(taken, reply);
 }
 
 void TstSerialPort::bufferCap_data()
