@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSerialPortInfo>
 #include <QSet>
@@ -27,10 +29,22 @@ SystemPortSource g_systemPortSource = nullptr;
 
 QList<SystemPort> systemSerialPorts()
 {
-    QList<SystemPort> ports;
+    // Asked every two seconds by the connection bar: the enumeration opens and stats thousands
+    // of files under /sys, a listing of /dev tells whether it can have changed.
+    static QMutex mutex;
+    static bool known = false;
+    static QString lastFingerprint;
+    static QList<SystemPort> ports;
+    const QString fingerprint = portFingerprint(QStringLiteral("/dev"));
+    QMutexLocker locker(&mutex);
+    if (known && fingerprint == lastFingerprint)
+        return ports;
+    ports.clear();
     const auto infos = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo &info : infos)
         ports.append(SystemPort{info.portName(), info.systemLocation()});
+    lastFingerprint = fingerprint;
+    known = true;
     return ports;
 }
 
@@ -103,6 +117,14 @@ QList<Port> mapPorts(const QString &linkDir, const QList<SystemPort> &system)
     }
     std::sort(mapped.begin(), mapped.end(), byNumber);
     return links + mapped;
+}
+
+QString portFingerprint(const QString &devDir)
+{
+    return QDir(devDir)
+        .entryList({QStringLiteral("ttyS*"), QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")},
+                   QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
+        .join(QLatin1Char(' '));
 }
 
 QList<Port> availablePorts()

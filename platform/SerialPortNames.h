@@ -40,6 +40,10 @@ void setSystemPortSource(SystemPortSource source);
 // Pure mapping, for tests: links found in linkDir plus the given system ports.
 QList<Port> mapPorts(const QString &linkDir, const QList<SystemPort> &systemPorts);
 
+// What the system's port list depends on: the names of the ttyS, ttyUSB and ttyACM nodes in
+// devDir. The costly enumeration of the system's ports runs again only when it changed.
+QString portFingerprint(const QString &devDir);
+
 // COM number of a system port name (ttyS<k> -> k+1, ttyUSB<k> -> k+101, ttyACM<k> -> k+201);
 // 0 for other kinds of device or numbers outside 1..255.
 int systemPortNumber(const QString &portName);

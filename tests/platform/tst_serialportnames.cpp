@@ -14,6 +14,7 @@ private slots:
     void systemPortNumber();
     void linksFirstThenSystemPorts();
     void environmentFolderIsUsed();
+    void fingerprintFollowsSerialNodes();
 };
 
 void TstSerialPortNames::systemPortNumber_data()
@@ -95,6 +96,29 @@ void TstSerialPortNames::environmentFolderIsUsed()
     QCOMPARE(SerialPortNames::portPath(7, system), QStringLiteral("/dev/ttyS6"));
     QCOMPARE(SerialPortNames::portPath(8, system), QString());
     qunsetenv("UPS_COM_DIR");
+}
+
+void TstSerialPortNames::fingerprintFollowsSerialNodes()
+{
+    QTemporaryDir dev;
+    auto touch = [&dev](const QString &name) {
+        QFile file(dev.path() + "/" + name);
+        return file.open(QIODevice::WriteOnly);
+    };
+    QString before = SerialPortNames::portFingerprint(dev.path());
+    QVERIFY(touch("null"));
+    QVERIFY(touch("tty1"));
+    QVERIFY(touch("ttyAMA0"));
+    QCOMPARE(SerialPortNames::portFingerprint(dev.path()), before);
+
+    for (const QString &node : {QStringLiteral("ttyS0"), QStringLiteral("ttyUSB3"), QStringLiteral("ttyACM0")}) {
+        QVERIFY(touch(node));
+        const QString now = SerialPortNames::portFingerprint(dev.path());
+        QVERIFY2(now != before, qPrintable(node));
+        before = now;
+    }
+    QVERIFY(QFile::remove(dev.path() + "/ttyUSB3"));
+    QVERIFY(SerialPortNames::portFingerprint(dev.path()) != before);
 }
 
 QTEST_GUILESS_MAIN(TstSerialPortNames)
