@@ -76,7 +76,7 @@ void wgtTestCmmd::initUi()
 
 void wgtTestCmmd::retranslateUi()
 {
-    ui->lbl_mute->setText(word("strMute"));
+    showMuteWord();
     for (const Command &cmd : qAsConst(m_commands))
         cmd.label->setText(word(cmd.wordKey));
 }
@@ -140,13 +140,19 @@ void wgtTestCmmd::getSocketData(QList<QMap<QString, QString> > &newData, StsVal 
 
 void wgtTestCmmd::setMuteState(int state)
 {
-    if (state == 0) {
-        ui->btnAlarm->setStyleSheet(QStringLiteral("border-image: url(:/image/Cancelthemute.png);"));
-        ui->lbl_mute->setText(word("strESCMute"));
-    } else {
-        ui->btnAlarm->setStyleSheet(QStringLiteral("border-image: url(:/image/Cancelthemute_2.png);"));
-        ui->lbl_mute->setText(word("strMute"));
-    }
+    // Set from every reply: the picture's style sheet is parsed and polished only on a change.
+    state = state == 0 ? 0 : 1;
+    if (state == m_muteState)
+        return;
+    m_muteState = state;
+    ui->btnAlarm->setStyleSheet(state == 0 ? QStringLiteral("border-image: url(:/image/Cancelthemute.png);")
+                                           : QStringLiteral("border-image: url(:/image/Cancelthemute_2.png);"));
+    showMuteWord();
+}
+
+void wgtTestCmmd::showMuteWord()
+{
+    ui->lbl_mute->setText(word(m_muteState == 0 ? "strESCMute" : "strMute"));
 }
 
 bool wgtTestCmmd::event(QEvent *e)

@@ -54,12 +54,14 @@ private:
 
     void initUi();
     void retranslateUi();
+    void showMuteWord();
     void toggleBuzzer();
 
     Ui::wgtTestCmmd *ui;
     DataRecv m_dataRecv;
     PollWhileShown m_poll;   // the mute indication's read while the page is shown
     int m_index;
+    int m_muteState = -1;    // 0 sound on, 1 muted, -1 not yet known
     QList<Command> m_commands;
 };
 

@@ -62,8 +62,15 @@ void wgttitlebarext::setWelcomeText(const QString &text)
 
 void wgttitlebarext::setVoiceIcon(const QString &path)
 {
+    // Called on every poll tick: a new QIcon would decode the picture and fill the pixmap
+    // cache again each time.
+    if (path == m_voiceIcon)
+        return;
     m_voiceIcon = path;
-    ui->btnMute->setIcon(QIcon(path));
+    auto icon = m_voiceIcons.find(path);
+    if (icon == m_voiceIcons.end())
+        icon = m_voiceIcons.insert(path, QIcon(path));
+    ui->btnMute->setIcon(*icon);
 }
 
 void wgttitlebarext::setVoiceCallback(IntCallback callback)

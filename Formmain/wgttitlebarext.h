@@ -1,6 +1,8 @@
 #ifndef WGTTITLEBAREXT_H
 #define WGTTITLEBAREXT_H
 
+#include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -58,6 +60,7 @@ private:
 
     Ui::wgttitlebarext *ui;
     QString m_voiceIcon;
+    QHash<QString, QIcon> m_voiceIcons;  // sound on and muted, each built once
     QString m_welcomeText;
     DataRecv m_dataRecv;
     PollWhileShown m_poll;   // the mute-state read's timer connection and frame id

@@ -10,12 +10,17 @@ cusLable::cusLable(QWidget *parent)
 
 void cusLable::setImage(const QString &path)
 {
+    // Set from every reply: an unchanged picture is not painted and scaled again.
+    if (path == m_imagePath)
+        return;
     m_imagePath = path;
     update();
 }
 
 void cusLable::setBgColor(const QColor &color)
 {
+    if (color == m_bgColor)
+        return;
     m_bgColor = color;
     update();
 }

@@ -76,20 +76,28 @@ void AlarmControl::showAlarmRows()
 {
     if (!m_shown)
         return;
-    clearValues();
+    // Shown from every reply: a style sheet set again is parsed and polished again, so only
+    // rows that changed get one.
+    const QString badge = QStringLiteral("border-image: url(:/image/redAlm.png);");
     const int shown = qMin(m_rows.size(), kRowsShown);
-    for (int i = 0; i < shown; ++i) {
-        const AlmRowStruct &row = m_rows.at(i);
-        m_msgLabels[i]->setStyleSheet(QStringLiteral("color:%1;").arg(row.color));
-        m_msgLabels[i]->setText(row.cells.value(kAlarmTextCell));
-        m_badgeLabels[i]->setStyleSheet(QStringLiteral("border-image: url(:/image/redAlm.png);"));
+    for (int i = 0; i < kRowsShown; ++i) {
+        const bool used = i < shown;
+        setSheet(m_msgLabels[i], used ? QStringLiteral("color:%1;").arg(m_rows.at(i).color) : QString());
+        setSheet(m_badgeLabels[i], used ? badge : QString());
+        m_msgLabels[i]->setText(used ? m_rows.at(i).cells.value(kAlarmTextCell) : QString());
     }
+}
+
+void AlarmControl::setSheet(QWidget *widget, const QString &sheet)
+{
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
 }
 
 void AlarmControl::clearValues()
 {
     for (int i = 0; i < kRowsShown; ++i) {
-        m_badgeLabels[i]->setStyleSheet(QString());
+        setSheet(m_badgeLabels[i], QString());
         m_msgLabels[i]->clear();
     }
 }

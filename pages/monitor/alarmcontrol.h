@@ -44,6 +44,7 @@ private:
     void initUi();
     void clearValues();
     void showAlarmRows();
+    static void setSheet(QWidget *widget, const QString &sheet);
 
     Ui::AlarmControl *ui;
     QVector<QLabel *> m_msgLabels;

@@ -319,6 +319,12 @@ void TstCmdPages::muteIndication()
     else
         QCOMPARE(alarm->styleSheet(), QStringLiteral("border-image: url(%1);").arg(image));
     QCOMPARE(child<QLabel>(&page, "lbl_mute")->text(), word);
+
+    // Another language names the state shown, not the default one.
+    m_language.setLanguage(2);
+    QCoreApplication::postEvent(&page, new QEvent(QEvent::Type(eEventLanguage)));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(child<QLabel>(&page, "lbl_mute")->text(), QString(word).replace("en:", "lang2:"));
 }
 
 void TstCmdPages::rightsFollowLogin()

@@ -329,6 +329,14 @@ void TstWindow::deviceMuteStateOnlyShown()
     QCOMPARE(m_communicate.reads.first().readBit, 2);
     QCOMPARE(m_main->m_titleBarExt->voiceIcon(), icon);
     QVERIFY(m_communicate.writes.isEmpty());
+
+    // A repeated state keeps the icon the button has; nothing is built anew.
+    auto *mute = m_main->m_titleBarExt->findChild<QPushButton *>(QStringLiteral("btnMute"));
+    QVERIFY(mute);
+    const qint64 shownIcon = mute->icon().cacheKey();
+    QVERIFY(QMetaObject::invokeMethod(m_main->m_titleBarExt, "requestData"));
+    QCOMPARE(mute->icon().cacheKey(), shownIcon);
+    QCOMPARE(m_main->m_titleBarExt->voiceIcon(), icon);
 }
 
 void TstWindow::languageFlags()
