@@ -128,9 +128,11 @@ void TstDeviceLink::lineDownRaisesTheAlarm()
 {
     connectTo(2, QStringLiteral("rtu"));
     QTRY_COMPARE(imageValue(1000), 1.0);
-    setOnlineCount(1);
 
+    // Set once the line is gone: a reply ending just before would set it back to 30.
     QCOMPARE(m_sim->command(QStringLiteral("line down")), QStringLiteral("ok"));
+    QTest::qWait(200);
+    setOnlineCount(1);
     QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(0), 4500);
     QTRY_COMPARE(imageValue(1000), 2.0);
     double listed = 0;
