@@ -2,10 +2,11 @@
 //
 //   upsctl [--app-dir DIR] [--dev-file FILE] [--seconds N] [--interval MS]
 //          [--dev-type T] [--dev-id I] [--read VIDLIST]... [--write VIDLIST=VALUE]...
+//          [--repeat-writes]
 //
 // Runs from the program folder (default: where upsctl lies), takes the device file from FILE
 // when given (it becomes the program's device file, as the connection bar writes it), connects, sends the
-// writes once and prints every interval the rows of each read and the link counter, one JSON
+// writes once (with --repeat-writes again at every interval) and prints every interval the rows of each read and the link counter, one JSON
 // object per line on stdout. Exit code 0 after the run, 1 when the device side did not start,
 // 2 for bad arguments.
 #include "probe.h"
@@ -72,11 +73,14 @@ int main(int argc, char *argv[])
                                   QStringLiteral("VIDLIST"));
     const QCommandLineOption write(QStringLiteral("write"), QStringLiteral("write once: VIDLIST=VALUE"),
                                    QStringLiteral("VIDLIST=VALUE"));
-    parser.addOptions({appDir, devFile, seconds, interval, devType, devId, read, write});
+    const QCommandLineOption repeatWrites(QStringLiteral("repeat-writes"),
+                                          QStringLiteral("send the writes again at every interval"));
+    parser.addOptions({appDir, devFile, seconds, interval, devType, devId, read, write, repeatWrites});
     parser.process(app);
 
     Probe::Options options;
     options.reads = parser.values(read);
+    options.repeatWrites = parser.isSet(repeatWrites);
     // The run time becomes milliseconds in an int; device type and id are bytes on the line.
     bool ok = wholeNumber(parser.value(seconds), 0, kMaxSeconds, &options.seconds)
               && wholeNumber(parser.value(interval), 50, INT_MAX, &options.intervalMs)

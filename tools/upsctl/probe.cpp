@@ -6,6 +6,7 @@
 #include "datarecv.h"
 #include "mydatabase.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutexLocker>
@@ -61,6 +62,7 @@ Probe::~Probe()
 bool Probe::start()
 {
     m_clock.start();
+    const qint64 epoch = QDateTime::currentMSecsSinceEpoch();
     const bool ok = g_dataBase.init();
     int device = -1;
     {
@@ -72,7 +74,7 @@ bool Probe::start()
     }
     print({{QStringLiteral("event"), QStringLiteral("init")}, {QStringLiteral("ok"), ok},
            {QStringLiteral("devices"), g_dataBase.devCount()}, {QStringLiteral("device"), device},
-           {QStringLiteral("port"), m_portName}});
+           {QStringLiteral("port"), m_portName}, {QStringLiteral("epoch"), epoch}});
     if (!ok)
         return false;
     for (const auto &w : qAsConst(m_options.writes))
@@ -84,6 +86,10 @@ bool Probe::start()
 
 void Probe::report()
 {
+    if (m_options.repeatWrites) {
+        for (const auto &w : qAsConst(m_options.writes))
+            write(w.first, w.second);
+    }
     for (const QString &list : qAsConst(m_options.reads))
         read(list);
     QMutexLocker locker(g_dataBase.mutex());

@@ -13,8 +13,8 @@
 
 class Communicate;
 
-// Runs the device data core for a while: connects the device side, sends the writes once,
-// then every interval the reads and the link counter, each as one JSON line on stdout, and
+// Runs the device data core for a while: connects the device side, sends the writes once (or
+// at every interval), then every interval the reads and the link counter, each as one JSON line on stdout, and
 // disconnects at the end.
 class Probe : public QObject
 {
@@ -29,6 +29,7 @@ public:
         int intervalMs = 1000;
         QStringList reads;                     // vIdLists
         QList<QPair<QString, QString>> writes; // vIdList, value
+        bool repeatWrites = false;             // the writes again at every interval
     };
 
     explicit Probe(const Options &options, QObject *parent = nullptr);
