@@ -29,9 +29,17 @@ void modItem::setIdText(const QString &text)
     ui->lblId->setText(text);
 }
 
+// Restyled from every reply: a style sheet set again is parsed and its pictures polished
+// again, so only a change is set.
+void modItem::setSheet(QWidget *widget, const QString &style)
+{
+    if (widget->styleSheet() != style)
+        widget->setStyleSheet(style);
+}
+
 void modItem::setBtnStyle(const QString &style)
 {
-    ui->toolBtn->setStyleSheet(style);
+    setSheet(ui->toolBtn, style);
 }
 
 void modItem::setBtnEnabled(bool enabled)
@@ -41,12 +49,12 @@ void modItem::setBtnEnabled(bool enabled)
 
 void modItem::setBgStyle(const QString &style)
 {
-    ui->wgtbg->setStyleSheet(style);
+    setSheet(ui->wgtbg, style);
 }
 
 void modItem::setIdHighlight(bool on)
 {
-    ui->lblId->setStyleSheet(on ? QStringLiteral("color: rgb(107,175,99);") : QStringLiteral("color: rgb(0, 0, 0);"));
+    setSheet(ui->lblId, on ? QStringLiteral("color: rgb(107,175,99);") : QStringLiteral("color: rgb(0, 0, 0);"));
 }
 
 void modItem::setLedLeft(const QColor &color)

@@ -43,6 +43,8 @@ private slots:
     void setModCurrentId();
 
 private:
+    static void setSheet(QWidget *widget, const QString &style);
+
     wgtModuleLedSta *m_led;
     Ui::modItem *ui;
 };

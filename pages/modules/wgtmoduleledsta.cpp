@@ -10,18 +10,24 @@ wgtModuleLedSta::wgtModuleLedSta(QWidget *parent)
 
 void wgtModuleLedSta::setLeftColor(const QColor &color)
 {
+    if (color == m_leftColor)
+        return;
     m_leftColor = color;
     update();
 }
 
 void wgtModuleLedSta::setRightColor(const QColor &color)
 {
+    if (color == m_rightColor)
+        return;
     m_rightColor = color;
     update();
 }
 
 void wgtModuleLedSta::setLowerColor(const QColor &color)
 {
+    if (color == m_lowerColor)
+        return;
     m_lowerColor = color;
     update();
 }
