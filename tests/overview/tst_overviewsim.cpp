@@ -1,0 +1,294 @@
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include "CustomEventType.h"
+#include "LanguageInterface.h"
+#include "RecordDb.h"
+#include "alarmcontrol.h"
+#include "barfixture.h"
+#include "boxanswer.h"
+#include "cuslable.h"
+#include "formmain.h"
+#include "mydatabase.h"
+#include "pagesysoverview.h"
+#include "simulator.h"
+#include "textfit.h"
+#include "wgtflow.h"
+#include "wgtmsgbox_h.h"
+
+using namespace BarFixture;
+
+namespace {
+
+template<typename T>
+T *child(QObject *parent, const char *name)
+{
+    T *found = parent->findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qWarning() << "no child" << name;
+    return found;
+}
+
+QString text(QWidget *page, const char *name)
+{
+    return child<QLabel>(page, name)->text();
+}
+
+void postToAll(int type)
+{
+    for (QWidget *w : QApplication::allWidgets())
+        QCoreApplication::postEvent(w, new QEvent(QEvent::Type(type)));
+    QCoreApplication::sendPostedEvents();
+}
+
+} // namespace
+
+// The overview page of the running program against the simulated UPS, through the real data
+// core: models 2 and 3 connected with the connection bar, model 0 (page set 0, which the bar
+// does not offer) through the device file.
+class TstOverviewSim : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void liveValues_data();
+    void liveValues();
+    void selfAgingReachesTheDevice();
+
+private:
+    void connectModel(int model);
+    void disconnectModel();
+    PageSysOverview *overview(int pageSet) const;
+    bool waitForDevice(const QString &vId, const QString &value);
+    void press(QWidget *label, const QString &button, QStringList *texts);
+    QStringList clippedInLanguages(QWidget *page);
+
+    FormMain *m_main = nullptr;
+    Simulator m_sim;
+    int m_model = -1;
+};
+
+void TstOverviewSim::initTestCase()
+{
+    const QString appDir = QCoreApplication::applicationDirPath();
+    QDir::setCurrent(appDir);
+    QFile::remove(devProPath());
+    QFile::remove(QStringLiteral("data/devCfg.db"));
+    const QString linkDir = appDir + QStringLiteral("/dev");
+    QDir().mkpath(linkDir);
+    qputenv("UPS_COM_DIR", linkDir.toLocal8Bit());
+    WgtMsgBox_H::setSelfCloseInterval(5000);
+    QVERIFY(openRecordDb());
+
+    m_main = new FormMain;
+    QVERIFY(m_main->m_language);
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+}
+
+void TstOverviewSim::cleanupTestCase()
+{
+    delete m_main;
+    closeRecordDb();
+}
+
+void TstOverviewSim::cleanup()
+{
+    disconnectModel();
+    m_sim.stop();
+    m_main->m_user.auth = -1;
+}
+
+void TstOverviewSim::connectModel(int model)
+{
+    const QString linkDir = QCoreApplication::applicationDirPath() + QStringLiteral("/dev");
+    QVERIFY(m_sim.start(model, 1, linkDir));
+    m_model = model;
+    if (model == 2 || model == 3) {
+        reshow();
+        QCOMPARE(ports()->currentText(), QStringLiteral("COM1"));
+        address()->setText(QStringLiteral("1"));
+        models()->setCurrentIndex(model - 2);
+        BoxAnswer answer(m_main, QStringLiteral("btnOk"));
+        button()->click();
+        QVERIFY(bar()->isConnected());
+        QCOMPARE(answer.texts, QStringList());
+    } else {
+        writeDevPro(QStringLiteral(R"([{"devType":2,"devId":0,"proto":%1,"portType":1,"com":1,"addr":1,)"
+                                   R"("baud":9600,"mode":0,"IP":"","port":0}])")
+                        .arg(model)
+                        .toUtf8());
+        QVERIFY(g_dataBase.init());
+        m_main->startPollTimer();
+    }
+    m_main->m_stack->setCurrentIndex(model);
+    QVERIFY(overview(model)->isVisible());
+}
+
+void TstOverviewSim::disconnectModel()
+{
+    if (m_model < 0)
+        return;
+    if (bar()->isConnected()) {
+        BoxAnswer answer(m_main, QStringLiteral("btnOk"));
+        button()->click();
+        QCoreApplication::sendPostedEvents();
+    } else {
+        m_main->stopPollTimer();
+        g_dataBase.stop(QStringLiteral("COM1"));
+        postToAll(eEventDevConnect);
+    }
+    m_model = -1;
+}
+
+PageSysOverview *TstOverviewSim::overview(int pageSet) const
+{
+    return m_main->m_stack->widget(pageSet)->findChild<PageSysOverview *>();
+}
+
+bool TstOverviewSim::waitForDevice(const QString &vId, const QString &value)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 8000) {
+        if (m_sim.command(QStringLiteral("get ") + vId) == QStringLiteral("ok ") + value)
+            return true;
+        QTest::qWait(200);
+    }
+    return false;
+}
+
+void TstOverviewSim::press(QWidget *label, const QString &button, QStringList *texts)
+{
+    BoxAnswer answer(m_main, button);
+    QTest::mouseClick(label, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    *texts = answer.texts;
+}
+
+// The words of the page and the alarm texts of the next poll, in each of the three languages.
+QStringList TstOverviewSim::clippedInLanguages(QWidget *page)
+{
+    QStringList out;
+    for (int id : {0, 1, 2}) {
+        m_main->m_language->setLanguage(id);
+        postToAll(eEventLanguage);
+        QTest::qWait(1300);
+        for (const QString &entry : clippedTexts(page))
+            out.append(QStringLiteral("language %1: %2").arg(id).arg(entry));
+    }
+    m_main->m_language->setLanguage(1);
+    postToAll(eEventLanguage);
+    return out;
+}
+
+void TstOverviewSim::liveValues_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("battery");
+    QTest::addColumn<int>("batteryBar");
+    QTest::addColumn<QStringList>("voltages");
+
+    QTest::newRow("model 2") << 2 << "TL3000 (P)" << "54.6V" << 54 << QStringList{"230.0 V", "- -", "- -"};
+    QTest::newRow("model 3") << 3 << "TL10K (P-2)" << "272.8V" << 272 << QStringList{"230.0 V", "- -", "- -"};
+    QTest::newRow("model 0") << 0 << "MD300K N=15 (S)" << "272.8/-272.4V" << 272
+                             << QStringList{"230.0 V", "230.0 V", "230.0 V"};
+}
+
+void TstOverviewSim::liveValues()
+{
+    QFETCH(int, model);
+    QFETCH(QString, title);
+    QFETCH(QString, battery);
+    QFETCH(int, batteryBar);
+    QFETCH(QStringList, voltages);
+
+    connectModel(model);
+    PageSysOverview *page = overview(model);
+    QTRY_COMPARE_WITH_TIMEOUT(text(page, "lblTitle"), title, 8000);
+    QCOMPARE(text(page, "lblOp_A"), voltages.at(0));
+    QCOMPARE(text(page, "lblOp_B"), voltages.at(1));
+    QCOMPARE(text(page, "lblOp_C"), voltages.at(2));
+    QCOMPARE(text(page, "label_BattBVal"), battery);
+    QCOMPARE(child<QProgressBar>(page, "progressVol_2")->value(), batteryBar);
+    QCOMPARE(text(page, "label_BattAVal"), QStringLiteral("98.5%"));
+    QCOMPARE(child<QProgressBar>(page, "progressBatt")->value(), 98);
+
+    auto *flow = child<wgtFlow>(page, "wgtF");
+    QTRY_COMPARE_WITH_TIMEOUT(flow->codes().supplyCode, 2497, 3000);
+    QCOMPARE(flow->codes().batteryFlowCode, 2372);
+    QCOMPARE(flow->codes().rectifierRunCode, 3350);
+    QCOMPARE(flow->codes().bypassRunCode, 3353);
+    QCOMPARE(flow->codes().modeCode, 1791);
+    QTRY_COMPARE_WITH_TIMEOUT(child<cusLable>(flow, "lblRec")->image(), QStringLiteral(":/image/Rectify_green.png"), 2000);
+
+    // Alarms raised on the device reach the box, the newest first.
+    auto *alarms = child<AlarmControl>(page, "wgtBatt");
+    QCOMPARE(m_sim.command(QStringLiteral("alarm raise 1004")), QStringLiteral("ok"));
+    QTRY_VERIFY_WITH_TIMEOUT(!text(alarms, "lblAlarmMsg").isEmpty(), 10000);
+    QCOMPARE(child<QLabel>(alarms, "lblAlarmMsg")->styleSheet(), QStringLiteral("color:#ffaa00;"));
+    const QString first = text(alarms, "lblAlarmMsg");
+    QCOMPARE(m_sim.command(QStringLiteral("alarm raise 1007")), QStringLiteral("ok"));
+    QTRY_COMPARE_WITH_TIMEOUT(text(alarms, "lblAlarmMsg_2"), first, 10000);
+    QCOMPARE(child<QLabel>(alarms, "lblAlarmMsg")->styleSheet(), QStringLiteral("color:#FF0000;"));
+    QVERIFY(text(alarms, "lblAlarmMsg_3").isEmpty());
+
+    const QStringList clipped = clippedInLanguages(page);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+
+    QTest::qWait(1200);
+    const QPixmap shot = m_main->grab();
+    QCOMPARE(shot.size(), QSize(1200, 800));
+    QDir().mkpath(QStringLiteral(UPS_ARTIFACT_DIR));
+    QVERIFY(shot.save(QStringLiteral(UPS_ARTIFACT_DIR "/overview_model%1.png").arg(model)));
+
+    QCOMPARE(m_sim.command(QStringLiteral("alarm clear 1004")), QStringLiteral("ok"));
+    QCOMPARE(m_sim.command(QStringLiteral("alarm clear 1007")), QStringLiteral("ok"));
+    QTRY_VERIFY_WITH_TIMEOUT(text(alarms, "lblAlarmMsg").isEmpty(), 10000);
+
+    // A disconnect clears the page.
+    disconnectModel();
+    QCOMPARE(text(page, "lblTitle"), QStringLiteral("0"));
+    QCOMPARE(text(page, "lblOp_A"), QStringLiteral("0"));
+    QVERIFY(text(alarms, "lblAlarmMsg").isEmpty());
+}
+
+void TstOverviewSim::selfAgingReachesTheDevice()
+{
+    connectModel(2);
+    PageSysOverview *page = overview(2);
+    auto *title = child<QLabel>(page, "lblTitle");
+    QTRY_COMPARE_WITH_TIMEOUT(title->text(), QStringLiteral("TL3000 (P)"), 8000);
+
+    // The model line reads 20014, the diagram 20010.
+    QCOMPARE(m_sim.command(QStringLiteral("set 20014 1797")), QStringLiteral("ok"));
+    QCOMPARE(m_sim.command(QStringLiteral("set 20010 1797")), QStringLiteral("ok"));
+    QTRY_COMPARE_WITH_TIMEOUT(title->text(), QStringLiteral("TL3000 (A)"), 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(child<wgtFlow>(page, "wgtF")->codes().modeCode, 1797, 8000);
+
+    QStringList texts;
+    m_main->m_user.auth = -1;
+    press(title, QStringLiteral("btnOk"), &texts);
+    QCOMPARE(texts, QStringList());
+
+    m_main->m_user.auth = 0;
+    press(title, QStringLiteral("btnOk"), &texts);
+    QCOMPARE(texts, QStringList{m_main->m_language->getWord(QStringLiteral("strSelfAging")) + QChar(0xFF1F)});
+    QVERIFY(waitForDevice(QStringLiteral("20012"), QStringLiteral("1")));
+
+    press(title, QStringLiteral("btnCancel"), &texts);
+    QCOMPARE(texts.size(), 1);
+    QVERIFY(waitForDevice(QStringLiteral("20012"), QStringLiteral("65535")));
+}
+
+QTEST_MAIN(TstOverviewSim)
+#include "tst_overviewsim.moc"
