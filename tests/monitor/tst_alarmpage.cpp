@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QProcess>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -129,6 +130,9 @@ void TstAlarmPage::initTestCase()
     setCoreLanguage(&m_language);
     m_main->m_communicate = &m_core;
     m_main->m_database = &m_history;
+    // Message boxes need the window shown; its own pages stay hidden, so the overview's alarm
+    // box does not read the alarm list beside the view under test.
+    m_main->m_stack->hide();
     m_main->show();
 }
 
