@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QStackedWidget>
 #include <QtTest>
 
 #include <QJsonArray>
@@ -99,7 +100,9 @@ private:
 void TstModViews::initTestCase()
 {
     m_fx.start();
-    // Message boxes are children of the main window and show only while it does.
+    // Message boxes are children of the main window and show only while it does; its own pages
+    // stay hidden, so only the views under test poll.
+    m_fx.main->m_stack->hide();
     m_fx.main->show();
     QVERIFY(m_dir.isValid());
     // The export helper's fallback folder, as the program folder has it.
