@@ -37,9 +37,9 @@ QString caption(int number)
 
 } // namespace
 
-ModOpView::ModOpView(const Spec &spec, QWidget *parent)
+ModOpView::ModOpView(const ViewLayout &view, QWidget *parent)
     : QWidget(parent)
-    , m_spec(spec)
+    , m_layout(view)
     , ui(new Ui::wgtModOp)
     , m_poll(this, [this] { getVal(); })
 {
@@ -53,15 +53,15 @@ ModOpView::~ModOpView()
     delete ui;
 }
 
-QString ModOpView::idList(const Spec &spec, int module)
+QString ModOpView::idList(const ViewLayout &view, int module)
 {
     if (!ModLayout::supported(module))
         return QString();
-    const QString measurements = ModLayout::block(spec.blockBase, kBlockStride, kBlockIds, module);
-    if (!spec.versions)
-        return QStringLiteral("%1,%2").arg(spec.scaleId).arg(measurements);
+    const QString measurements = ModLayout::block(view.blockBase, kBlockStride, kBlockIds, module);
+    if (!view.versions)
+        return QStringLiteral("%1,%2").arg(view.scaleId).arg(measurements);
     return QStringLiteral("%1,%2,%3")
-        .arg(spec.scaleId)
+        .arg(view.scaleId)
         .arg(ModLayout::block(kVersionBase, kVersionStride, 4, module), measurements);
 }
 
@@ -72,44 +72,44 @@ void ModOpView::initUi()
     font.setPixelSize(18);
     for (QLabel *label : {ui->lblTitleA, ui->lblTitleB, ui->lblTitleC})
         label->setFont(font);
-    if (m_spec.versions) {
+    if (m_layout.versions) {
         for (QLabel *label : {ui->lblCtrlVer, ui->lblCtrlVerVal, ui->lblIRecVer, ui->lblIRecVerVal})
             label->setFont(font);
     }
     m_table = std::make_unique<ValueTable>(ui->tableView, 3, this, kColumnWidth);
-    if (m_spec.versions)
+    if (m_layout.versions)
         retranslateUi();
 }
 
 void ModOpView::getVal()
 {
-    const QString ids = idList(m_spec, modCurrentId);
+    const QString ids = idList(m_layout, modCurrentId);
     FormMain *context = FormMain::instance();
     if (ids.isEmpty() || !context || !context->m_communicate)
         return;
     RequestRecord cmd = RequestRecord::read(ids, m_poll.nextFrameId());
     context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
-    qDebug() << m_spec.logNumber << ids;
+    qDebug() << m_layout.logNumber << ids;
 }
 
 void ModOpView::getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId)
 {
     Q_UNUSED(sts)
-    if (!m_poll.accepts(frameId, newData.size(), replyRows(m_spec)))
+    if (!m_poll.accepts(frameId, newData.size(), replyRows(m_layout)))
         return;
     // Full scale is 1.5 times the reference, toward zero; a reference that is no whole number
     // gives 0, which the gauge turns into its own full range.
     const int end = int(std::trunc(rowText(newData, 0).toUInt() * 1.5));
     for (Dial *dial : {ui->phaseA, ui->phaseB, ui->phaseC})
         dial->setRange(0, end);
-    if (m_spec.versions) {
+    if (m_layout.versions) {
         auto version = [&newData](int row) {
             return QStringLiteral("V%1.%2").arg(rowText(newData, row).toInt()).arg(rowText(newData, row + 1).toInt());
         };
         ui->lblCtrlVerVal->setText(version(1));
         ui->lblIRecVerVal->setText(version(3));
     }
-    const int first = replyRows(m_spec) - kBlockIds;
+    const int first = replyRows(m_layout) - kBlockIds;
     ui->phaseA->setValue(rowText(newData, first).toDouble());
     ui->phaseB->setValue(rowText(newData, first + 1).toDouble());
     ui->phaseC->setValue(rowText(newData, first + 2).toDouble());
@@ -118,7 +118,7 @@ void ModOpView::getSocketData(QList<QMap<QString, QString> > &newData, StsVal st
 
 void ModOpView::updateTable(const QList<QMap<QString, QString> > &newData)
 {
-    const int first = replyRows(m_spec) - kBlockIds;
+    const int first = replyRows(m_layout) - kBlockIds;
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 3; ++column) {
             const double value = rowText(newData, first + 3 * row + column).toDouble();
@@ -135,7 +135,7 @@ void ModOpView::retranslateUi()
 
 void ModOpView::clearValues()
 {
-    if (m_spec.versions) {
+    if (m_layout.versions) {
         ui->lblCtrlVerVal->clear();
         ui->lblIRecVerVal->clear();
     }
@@ -155,7 +155,7 @@ void ModOpView::setPhaseNames(int style)
 
 bool ModOpView::event(QEvent *e)
 {
-    if (e->type() == QEvent::Type(eEventLanguage) && m_spec.versions) {
+    if (e->type() == QEvent::Type(eEventLanguage) && m_layout.versions) {
         retranslateUi();
         return true;
     }

@@ -26,7 +26,7 @@ class ModOpView : public QWidget
     Q_DISABLE_COPY(ModOpView)
 
 public:
-    struct Spec {
+    struct ViewLayout {
         int scaleId;       // the gauges' reference, the same for every module
         int blockBase;     // module 1's first measurement; modules lie 20 ids apart
         bool versions;     // the module's two versions and their captions
@@ -36,14 +36,14 @@ public:
     ~ModOpView() override;
 
     // The ids read for a module; empty for one the register layout cannot hold.
-    static QString idList(const Spec &spec, int module);
-    static int replyRows(const Spec &spec) { return spec.versions ? 17 : 13; }
+    static QString idList(const ViewLayout &view, int module);
+    static int replyRows(const ViewLayout &view) { return view.versions ? 17 : 13; }
 
     void setPhaseNames(int style);
     QString cellText(int row, int column) const { return m_table->text(row, column); }
 
 protected:
-    ModOpView(const Spec &spec, QWidget *parent);
+    ModOpView(const ViewLayout &view, QWidget *parent);
 
     bool event(QEvent *e) override;
     void showEvent(QShowEvent *event) override;
@@ -59,7 +59,7 @@ private:
     void clearValues();
     void updateTable(const QList<QMap<QString, QString> > &newData);
 
-    const Spec m_spec;
+    const ViewLayout m_layout;
     Ui::wgtModOp *ui;
     DataRecv m_dataRecv;
     PollWhileShown m_poll;

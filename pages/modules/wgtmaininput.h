@@ -10,11 +10,11 @@ class wgtMainInput : public ModOpView
     Q_DISABLE_COPY(wgtMainInput)
 
 public:
-    static const Spec kSpec;
+    static const ViewLayout kLayout;
 
     explicit wgtMainInput(QWidget *parent = nullptr);
 
-    static QString idList(int module) { return ModOpView::idList(kSpec, module); }
+    static QString idList(int module) { return ModOpView::idList(kLayout, module); }
 };
 
 #endif // WGTMAININPUT_H

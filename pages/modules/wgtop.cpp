@@ -1,8 +1,8 @@
 #include "wgtop.h"
 
-const ModOpView::Spec wgtOp::kSpec{10010, 10488, false, 235};
+const ModOpView::ViewLayout wgtOp::kLayout{10010, 10488, false, 235};
 
 wgtOp::wgtOp(QWidget *parent)
-    : ModOpView(kSpec, parent)
+    : ModOpView(kLayout, parent)
 {
 }

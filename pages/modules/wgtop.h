@@ -10,11 +10,11 @@ class wgtOp : public ModOpView
     Q_DISABLE_COPY(wgtOp)
 
 public:
-    static const Spec kSpec;
+    static const ViewLayout kLayout;
 
     explicit wgtOp(QWidget *parent = nullptr);
 
-    static QString idList(int module) { return ModOpView::idList(kSpec, module); }
+    static QString idList(int module) { return ModOpView::idList(kLayout, module); }
 };
 
 #endif // WGTOP_H
