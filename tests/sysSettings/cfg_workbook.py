@@ -2,7 +2,7 @@
 
   dump FILE         prints the sheets of FILE with their cells (type, value, font size,
                     alignment) as JSON
-  make FILE SPEC    writes FILE from the JSON SPEC: {"sheets": [{"name": ..., "chart": bool,
+  make FILE LAYOUT    writes FILE from the JSON LAYOUT: {"sheets": [{"name": ..., "chart": bool,
                     "cells": {"B2": 20031, ...}}], "inline": bool}; with "inline" the texts
                     are stored as inline strings instead of shared ones
 """
@@ -47,11 +47,11 @@ def inline_strings(path):
             target.writestr(name, data)
 
 
-def make(path, spec_text):
-    spec = json.loads(spec_text)
+def make(path, layout_text):
+    layout = json.loads(layout_text)
     book = openpyxl.Workbook()
     book.remove(book.active)
-    for entry in spec["sheets"]:
+    for entry in layout["sheets"]:
         if entry.get("chart"):
             book.create_chartsheet(entry["name"])
             continue
@@ -59,7 +59,7 @@ def make(path, spec_text):
         for ref, value in entry.get("cells", {}).items():
             sheet[ref] = value
     book.save(path)
-    if spec.get("inline"):
+    if layout.get("inline"):
         inline_strings(path)
 
 

@@ -100,7 +100,7 @@ private:
     QStringList press(QPushButton *button, const QString &answer = QStringLiteral("btnOk"));
     QString exportTo(wgtShowSet &page, const QString &name);
     QJsonArray dump(const QString &file);
-    QString make(const QJsonObject &spec);
+    QString make(const QJsonObject &layout);
     QJsonObject sheet(const QString &name, const Cells &cells, int firstRow = 2);
     QStringList import(wgtShowSet &page, const QString &file, const QString &answer = QStringLiteral("btnOk"));
     template<typename T>
@@ -415,14 +415,14 @@ QJsonArray TstShowSet::dump(const QString &file)
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object().value("sheets").toArray();
 }
 
-QString TstShowSet::make(const QJsonObject &spec)
+QString TstShowSet::make(const QJsonObject &layout)
 {
     static int count = 0;
     const QString file = m_dir.filePath(QStringLiteral("made%1.xlsx").arg(++count));
     QProcess p;
     p.start(QStringLiteral(UPS_PYTHON), {QStringLiteral(UPS_SOURCE_DIR "/tests/sysSettings/cfg_workbook.py"),
                                          QStringLiteral("make"), file,
-                                         QString::fromUtf8(QJsonDocument(spec).toJson(QJsonDocument::Compact))});
+                                         QString::fromUtf8(QJsonDocument(layout).toJson(QJsonDocument::Compact))});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         qWarning() << p.readAllStandardError();
     return file;
@@ -547,7 +547,7 @@ void TstShowSet::openpyxlWorkbook()
 
 void TstShowSet::hostileWorkbooks_data()
 {
-    QTest::addColumn<QJsonObject>("spec");
+    QTest::addColumn<QJsonObject>("layout");
     QTest::addColumn<QString>("bytes");     // a file that is not what openpyxl wrote
     QTest::addColumn<QString>("refused");   // the rows the message names
 
@@ -580,12 +580,12 @@ void TstShowSet::hostileWorkbooks_data()
 
 void TstShowSet::hostileWorkbooks()
 {
-    QFETCH(QJsonObject, spec);
+    QFETCH(QJsonObject, layout);
     QFETCH(QString, bytes);
     QFETCH(QString, refused);
     wgtShowSet page(2);
     page.setWriteLevel(3);
-    QString file = spec.isEmpty() ? m_dir.filePath("text.xlsx") : make(spec);
+    QString file = layout.isEmpty() ? m_dir.filePath("text.xlsx") : make(layout);
     if (bytes == QLatin1String("truncate")) {
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadWrite));
