@@ -13,3 +13,10 @@ cmake --build "$build" --parallel "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 300
+
+# The fuzz targets' smoke runs, built by clang with libFuzzer in a build of their own.
+fuzz=build/fuzz
+cmake -S . -B "$fuzz" -DCMAKE_BUILD_TYPE=Debug -DUPS_FUZZ=ON \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$fuzz" --parallel "$jobs" --target fuzz_targets
+ctest --test-dir "$fuzz" --output-on-failure --parallel "$jobs" --timeout 300

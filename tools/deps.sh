@@ -13,6 +13,7 @@ packages=(
     libqcustomplot-dev libxlsxwriter-dev zlib1g-dev libbenchmark-dev
     fonts-dejavu-core fonts-wqy-microhei xvfb xauth socat sqlite3
     python3-serial python3-serial-asyncio python3-openpyxl python3-pymodbus
+    clang libclang-rt-14-dev
 )
 
 if [ "${1:-}" = "--list" ]; then

@@ -1,0 +1,84 @@
+#include "replyimage.h"
+
+#include "devicefile.h"
+#include "devicerecords.h"
+#include "fuzzsupport.h"
+
+#include <QMutexLocker>
+#include <QHash>
+#include <QStringList>
+
+#include <cstring>
+
+namespace {
+
+// The UPS models of the sample configuration; 4 is the text-protocol one.
+constexpr int kModels[] = {0, 1, 2, 3, 4};
+
+} // namespace
+
+ReplyImage::ReplyImage()
+{
+    if (!FuzzSupport::copyProtoDb())
+        return;
+    QList<QByteArray> entries;
+    QList<int> modes;
+    int devId = 0;
+    for (int model : kModels) {
+        for (int mode : {0, 1}) {
+            entries << Fixture::device(2, model, 1, mode, devId++);
+            modes << mode;
+        }
+    }
+    Fixture::resetDevCfg();
+    if (!Fixture::loadImage(m_image, "[" + entries.join(',') + "]")
+        || m_image.devCount() != entries.size() + 1)
+        return;
+    for (int i = 0; i < entries.size(); ++i) {
+        Device d;
+        d.index = quint16(i + 1);
+        d.mode = modes.at(i);
+        d.text = protocolName(*m_image.devCfg(d.index)) == QLatin1String("string");
+        buildPollTasks(m_image, d.index, &d.tasks);
+        if (!d.tasks.isEmpty())
+            m_devices << d;
+    }
+}
+
+namespace {
+
+quint64 mix(quint64 h, quint64 v)
+{
+    return (h ^ v) * 0x100000001B3ull + (h >> 29);
+}
+
+quint64 bitsOf(double d)
+{
+    quint64 bits = 0;
+    memcpy(&bits, &d, sizeof bits);   // bitwise: a stored NaN stays equal to itself
+    return bits;
+}
+
+} // namespace
+
+quint64 ReplyImage::digest(quint16 device) const
+{
+    QMutexLocker lock(m_image.mutex());
+    const DevDataStruct *data = m_image.devData(device);
+    if (!data)
+        return 0;
+    quint64 h = 0xCBF29CE484222325ull;
+    for (const ValStruct *v : data->values) {
+        h = mix(h, v->flags);
+        h = mix(h, bitsOf(v->value));
+        h = mix(h, bitsOf(v->raw));
+        h = mix(h, qHash(v->strValue));
+    }
+    return h;
+}
+
+ReplyImage &replyImage()
+{
+    static ReplyImage image;
+    return image;
+}

@@ -1,0 +1,41 @@
+#ifndef REPLYIMAGE_H
+#define REPLYIMAGE_H
+
+#include "mydatabase.h"
+#include "polltask.h"
+
+#include <QList>
+
+// A scratch device image built from the sample configuration: every UPS model once in RTU and
+// once in ASCII framing, with the poll tasks the serial worker would send each of them.
+class ReplyImage
+{
+public:
+    ReplyImage();
+    Q_DISABLE_COPY(ReplyImage)
+
+    // One device of the image and its poll tasks.
+    struct Device {
+        quint16 index = 0;
+        int mode = 0;
+        bool text = false;   // text protocol, else Modbus
+        QList<PollTaskStruct> tasks;
+    };
+
+    bool isValid() const { return !m_devices.isEmpty(); }
+    const QList<Device> &devices() const { return m_devices; }
+    MyDataBase &image() { return m_image; }
+
+    // A digest of everything stored for one device (values, texts, raw values and marks), for
+    // comparing before and after a reply without copying the table.
+    quint64 digest(quint16 device) const;
+
+private:
+    MyDataBase m_image;
+    QList<Device> m_devices;
+};
+
+// The image shared by every input of a run, built on first use in the working directory.
+ReplyImage &replyImage();
+
+#endif // REPLYIMAGE_H
