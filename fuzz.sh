@@ -23,6 +23,8 @@ for seeds in tests/fuzz/corpus/*/; do
 done
 
 export QT_QPA_PLATFORM=offscreen
+# Full stacks at every allocation: a leak inside Qt is then matched by tests/lsan.supp.
+export ASAN_OPTIONS=fast_unwind_on_malloc=0
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 
 run_one() {

@@ -129,5 +129,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     parseRecvFrame(image, task, reply);
     if (!accepted)
         FUZZ_CHECK(replyImage().digest(device.index) == before);
+    replyImage().dropAlarmChanges(device.index);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "AccountStore.h"
 #include "fuzzsupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,7 +12,8 @@
 
 namespace {
 
-const QString kUserFile = QStringLiteral("work/usrInfo.txt");
+// Named by the process, so a smoke run and a long run side by side keep apart.
+const QString kUserFile = QStringLiteral("work/usrInfo-%1.txt").arg(QCoreApplication::applicationPid());
 const QString kDefaults = QStringLiteral("work/no-defaults.txt");   // never read: the file exists
 
 QJsonDocument parse(const QByteArray &text, bool *ok)

@@ -7,6 +7,7 @@
 #include "xlsxdocument.h"
 #include "xlsxworksheet.h"
 
+#include <QCoreApplication>
 #include <QVariant>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString path = QStringLiteral("work/input.xlsx");
+    // Named by the process, so a smoke run and a long run side by side keep apart.
+    static const QString path = QStringLiteral("work/input-%1.xlsx").arg(QCoreApplication::applicationPid());
     FuzzSupport::writeFile(path, data, size);
     QXlsx::Document doc(path);
     QXlsx::Workbook *book = doc.workbook();

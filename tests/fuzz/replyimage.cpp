@@ -77,6 +77,13 @@ quint64 ReplyImage::digest(quint16 device) const
     return h;
 }
 
+void ReplyImage::dropAlarmChanges(quint16 device)
+{
+    QMutexLocker lock(m_image.mutex());
+    if (DevDataStruct *data = m_image.devData(device))
+        data->almQueue.clear();
+}
+
 ReplyImage &replyImage()
 {
     static ReplyImage image;

@@ -29,6 +29,9 @@ public:
     // A digest of everything stored for one device (values, texts, raw values and marks), for
     // comparing before and after a reply without copying the table.
     quint64 digest(quint16 device) const;
+    // Drops the device's queued alarm changes, which the program's state task takes every
+    // 100 ms; without it the queue grows with every reply of a long run.
+    void dropAlarmChanges(quint16 device);
 
 private:
     MyDataBase m_image;
