@@ -1,6 +1,6 @@
 // The device file reader: a text that is no JSON array gives false and no entries; one that
 // reads gives one entry per array element, and writing the entries and reading them back
-// gives the same file again.
+// gives the same file again; an entry that fits the device list reaches it uncut.
 #include "DevProFile.h"
 #include "fuzzsupport.h"
 
@@ -32,7 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QList<DevProFile::Device> again;
     FUZZ_CHECK(DevProFile::decode(written, &again));
     FUZZ_CHECK(DevProFile::encode(again) == written);
-    for (const DevProFile::Device &d : qAsConst(devices))
-        DevProFile::toDevInfo(d);
+    // An entry that fits reaches the device list as it stands, nothing cut.
+    for (const DevProFile::Device &d : qAsConst(devices)) {
+        if (!DevProFile::outOfRange(d).isEmpty())
+            continue;
+        const DevInfoStruct info = DevProFile::toDevInfo(d);
+        FUZZ_CHECK(info.devType == d.devType && info.devId == d.devId && info.proto == d.proto);
+        FUZZ_CHECK(info.addr == d.addr && info.mode == d.mode && info.port == d.port);
+    }
     return 0;
 }

@@ -45,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray onDisk = file.readAll();
     if (!isArray) {
         FUZZ_CHECK(store.names().isEmpty());
+        FUZZ_CHECK(store.damaged());
         FUZZ_CHECK(onDisk == FuzzSupport::bytes(data, size));
         return 0;
     }
