@@ -23,16 +23,19 @@ for seeds in tests/fuzz/corpus/*/; do
 done
 
 export QT_QPA_PLATFORM=offscreen
-# Full stacks at every allocation: a leak inside Qt is then matched by tests/lsan.supp.
-export ASAN_OPTIONS=fast_unwind_on_malloc=0
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+# The JSON readers run with full stacks at every allocation, so the leak inside Qt's JSON
+# parser is matched by tests/lsan.supp (it costs them most of their speed).
+json_targets=" fuzz_devprofile fuzz_userfile fuzz_wordfile "
 
 run_one() {
     local t=$1
     local dir=$root/$build/tests/fuzz/$t
     local corpus=$root/$build/corpus/$t
+    local asan=
+    case $json_targets in *" $t "*) asan=fast_unwind_on_malloc=0 ;; esac
     mkdir -p "$corpus"
-    (cd "$dir" && "./$t" -max_total_time="$seconds" -max_len=4096 -timeout=30 -print_final_stats=1 \
+    (cd "$dir" && ASAN_OPTIONS=$asan "./$t" -max_total_time="$seconds" -max_len=4096 -timeout=30 -print_final_stats=1 \
         -artifact_prefix="$root/$crashes/$t-" "$corpus" "$root/tests/fuzz/corpus/$t" \
         >"$root/$build/logs/$t.log" 2>&1) || true
 }
