@@ -320,7 +320,6 @@ void wgtSerialPort::connectDevice()
 
     const QByteArray json = DevProFile::encode({device()});
     qCDebug(lcShell).noquote() << QStringLiteral("newjson ") + QString::fromUtf8(json);
-    openDevCfgDb();
 
     QString failure;
     if (!jsonSave(json))
@@ -328,11 +327,12 @@ void wgtSerialPort::connectDevice()
     else if (!g_dataBase.init())
         failure = QStringLiteral("strConnInitFail");
     if (!failure.isEmpty()) {
-        closeDevCfgDb();
         g_dataBase.stop(portName());
         showMessage(failure);
         return;
     }
+    // Opened only now: the start-up may have moved a damaged file aside and built a new one.
+    openDevCfgDb();
 
     setPortState(0);
     if (FormMain *context = FormMain::instance())

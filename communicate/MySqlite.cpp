@@ -3,8 +3,10 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 
 Q_LOGGING_CATEGORY(lcSqlite, "main.sqlite", QtCriticalMsg)
 
@@ -36,14 +38,18 @@ QString placeholders(int count)
     return marks.join(QStringLiteral(", "));
 }
 
-bool runQuery(QSqlQuery &query, const QString &statement, const QVariantList &binds)
+bool runQuery(QSqlQuery &query, const QString &statement, const QVariantList &binds, QString *error)
 {
     qCDebug(lcSqlite) << statement;
-    if (!query.prepare(statement))
-        return false;
-    for (const QVariant &value : binds)
-        query.addBindValue(value);
-    return query.exec();
+    bool ok = query.prepare(statement);
+    if (ok) {
+        for (const QVariant &value : binds)
+            query.addBindValue(value);
+        ok = query.exec();
+    }
+    if (!ok)
+        *error = query.lastError().text();
+    return ok;
 }
 
 } // namespace
@@ -70,6 +76,11 @@ bool MySqlite::isOpen() const
     return m_open;
 }
 
+QString MySqlite::lastError() const
+{
+    return m_lastError;
+}
+
 bool MySqlite::openDb(int mode)
 {
     if (m_name.isEmpty()) {
@@ -91,6 +102,8 @@ bool MySqlite::openDb(int mode)
         db.open();
     }
     m_open = db.isOpen();
+    if (!m_open)
+        m_lastError = db.lastError().text();
     qCDebug(lcSqlite) << m_name << " open " << boolText(m_open);
     return m_open;
 }
@@ -116,19 +129,22 @@ bool MySqlite::isValidTableName(const QString &table)
     return pattern.match(table).hasMatch();
 }
 
-bool MySqlite::usable(const QString &table) const
+bool MySqlite::usable(const QString &table)
 {
     if (!isValidTableName(table)) {
         qCDebug(lcSqlite) << "table name refused" << table;
+        m_lastError = QStringLiteral("table name refused");
         return false;
     }
+    if (!m_open)
+        m_lastError = QStringLiteral("not open");
     return m_open;
 }
 
 bool MySqlite::exec(const QString &statement, const QVariantList &binds)
 {
     QSqlQuery query(QSqlDatabase::database(m_name, false));
-    return runQuery(query, statement, binds);
+    return runQuery(query, statement, binds, &m_lastError);
 }
 
 bool MySqlite::insertLine(const QString &table, const QVariantList &values)
@@ -164,16 +180,20 @@ bool MySqlite::replaceLines(const QString &table, const QString &where, const QV
     if (!usable(table) || !isTableExist(table))
         return false;
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
-    if (!db.transaction())
+    if (!db.transaction()) {
+        m_lastError = db.lastError().text();
         return false;
+    }
     bool ok = exec(QStringLiteral("delete from %1 where %2").arg(table, where), whereBinds);
     for (int i = 0; ok && i < rows.size(); ++i) {
         ok = !rows.at(i).isEmpty()
             && exec(QStringLiteral("insert into %1 values (%2);").arg(table, placeholders(rows.at(i).size())),
                     rows.at(i));
     }
-    if (ok)
-        ok = db.commit();
+    if (ok && !db.commit()) {
+        m_lastError = db.lastError().text();
+        ok = false;
+    }
     if (!ok)
         db.rollback();
     qCDebug(lcSqlite) << "replaceLines " << table << boolText(ok);
@@ -193,7 +213,7 @@ bool MySqlite::selectTable(const QString &table, const QString &condition, const
     bool ok = false;
     if (usable(table) && model) {
         QSqlQuery query(QSqlDatabase::database(m_name, false));
-        ok = runQuery(query, QStringLiteral("select * from %1 %2").arg(table, condition), binds);
+        ok = runQuery(query, QStringLiteral("select * from %1 %2").arg(table, condition), binds, &m_lastError);
         if (ok) {
             model->setQuery(query);
             while (model->canFetchMore())
@@ -242,6 +262,38 @@ QStringList MySqlite::getTables()
 bool MySqlite::isTableExist(const QString &table)
 {
     return m_open && getTables().contains(table, Qt::CaseSensitive);
+}
+
+QStringList MySqlite::columns(const QString &table)
+{
+    QStringList names;
+    if (!usable(table))
+        return names;
+    const QSqlRecord record = QSqlDatabase::database(m_name, false).record(table);
+    for (int i = 0; i < record.count(); ++i)
+        names.append(record.fieldName(i));
+    return names;
+}
+
+QString MySqlite::integrityProblem()
+{
+    if (!m_open)
+        return QStringLiteral("not open");
+    QSqlQuery query(QSqlDatabase::database(m_name, false));
+    if (!runQuery(query, QStringLiteral("PRAGMA quick_check"), {}, &m_lastError))
+        return m_lastError;
+    if (!query.next())
+        return QStringLiteral("quick_check gave no result");
+    const QString report = query.value(0).toString();
+    if (report == QLatin1String("ok"))
+        return QString();
+    // The first finding on one line, without the "*** in database main ***" heading.
+    const QStringList lines = report.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        if (!line.startsWith(QLatin1String("***")))
+            return line;
+    }
+    return report.simplified();
 }
 
 bool MySqlite::createTable(const QString &table, const QStringList &columnDefs)

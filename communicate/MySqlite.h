@@ -30,6 +30,9 @@ public:
 
     QString name() const;
     bool isOpen() const;
+    // Why the last open or statement of this instance that failed did so (mostly the driver's
+    // text), for the caller's own warning; empty while none failed.
+    QString lastError() const;
 
     // mode 3 opens read-write (a missing file is created when its folder exists); any other
     // mode opens read-only (a missing file fails). An empty name never opens.
@@ -65,6 +68,11 @@ public:
                               const QString &where, const QVariantList &binds = {});
     QStringList getTables();
     bool isTableExist(const QString &table);
+    // The column names of table; empty when it is missing or the instance is not open.
+    QStringList columns(const QString &table);
+    // Runs "PRAGMA quick_check": empty when the file passes, otherwise the check's first report
+    // or the driver's error (a file that is no database fails here).
+    QString integrityProblem();
     // Creates table with the key column id (auto-increment) followed by columnDefs such as
     // "vId int", in one transaction. False when the table already exists.
     bool createTable(const QString &table, const QStringList &columnDefs);
@@ -74,9 +82,10 @@ public:
 
 private:
     bool exec(const QString &statement, const QVariantList &binds);
-    bool usable(const QString &table) const;
+    bool usable(const QString &table);
 
     QString m_name;
+    QString m_lastError;
     bool m_open = false;
 };
 

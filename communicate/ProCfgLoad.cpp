@@ -1,10 +1,12 @@
 #include "ProCfgLoad.h"
 
 #include "DataFolders.h"
+#include "FileAside.h"
 #include "IdList.h"
 #include "MySqlite.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QSqlQueryModel>
@@ -17,6 +19,46 @@ namespace {
 
 const char *const kDevCfgTable = "devCfg";
 const char *const kDevCfgWhere = "devType = ? and devId = ?";
+
+QStringList devCfgColumnDefs()
+{
+    return {QStringLiteral("devType int"), QStringLiteral("devId int"), QStringLiteral("vId int"),
+            QStringLiteral("aLevel int"), QStringLiteral("def text")};
+}
+
+// The file and the driver's reason, as the start-up's own failure lines do not name them.
+void warnUnusable(const char *what, const MySqlite &db)
+{
+    qCWarning(lcProLoad).noquote() << what << db.name() << "is unusable (" + db.lastError() + ")";
+}
+
+// Why the device configuration database cannot serve as it is; empty when it can (also when
+// it is missing or empty: loadProCfg then creates the table).
+QString devCfgProblem(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return QString();
+    MySqlite db(path);
+    QString problem;
+    if (!db.openDb(3)) {
+        problem = db.lastError();
+    } else {
+        problem = db.integrityProblem();
+        const QString table = QString::fromLatin1(kDevCfgTable);
+        if (problem.isEmpty() && !db.getTables().isEmpty()) {
+            const QStringList present = db.columns(table);
+            if (present.isEmpty())
+                problem = QStringLiteral("no table %1").arg(table);
+            for (const QString &def : devCfgColumnDefs()) {
+                const QString column = def.section(QLatin1Char(' '), 0, 0);
+                if (problem.isEmpty() && !present.contains(column))
+                    problem = QStringLiteral("table %1 has no column %2").arg(table, column);
+            }
+        }
+    }
+    db.closeDb();
+    return problem;
+}
 
 // Engine settings (protocol name, block limits, pass-through) always follow the model.
 const quint16 kLastEngineVId = 4;
@@ -181,17 +223,18 @@ bool ProCfgLoad::loadProCfg(quint8 devType, quint8 protoId, quint8 devId)
     MySqlite devCfg(DataFolders::devCfgDb());
     const bool protoOpen = proto.openDb(1);
     const bool devCfgOpen = devCfg.openDb(3);
+    if (!protoOpen)
+        warnUnusable("protocol configuration", proto);
+    if (!devCfgOpen)
+        warnUnusable("device configuration", devCfg);
     if (!protoOpen || !devCfgOpen) {
         proto.closeDb();
         devCfg.closeDb();
         return false;
     }
     const QString table = QString::fromLatin1(kDevCfgTable);
-    if (!devCfg.isTableExist(table)) {
-        devCfg.createTable(table, {QStringLiteral("devType int"), QStringLiteral("devId int"),
-                                   QStringLiteral("vId int"), QStringLiteral("aLevel int"),
-                                   QStringLiteral("def text")});
-    }
+    if (!devCfg.isTableExist(table))
+        devCfg.createTable(table, devCfgColumnDefs());
 
     auto *cfg = new ProCfgStruct;
     cfg->devType = devType;
@@ -206,6 +249,12 @@ bool ProCfgLoad::loadProCfg(quint8 devType, quint8 protoId, quint8 devId)
                 countPara(cfg, p->vId);
                 cfg->params.append(p);
             }
+            if (cfg->params.isEmpty())
+                qCWarning(lcProLoad).noquote() << "protocol configuration" << proto.name()
+                                               << "holds no parameters for device type" << devType
+                                               << "model" << protoId;
+        } else {
+            warnUnusable("protocol configuration", proto);
         }
     }
     if (!cfg->params.isEmpty())
@@ -219,6 +268,23 @@ bool ProCfgLoad::loadProCfg(quint8 devType, quint8 protoId, quint8 devId)
     else
         delete cfg;
     return loaded;
+}
+
+bool ProCfgLoad::setAsideDamagedDevCfg()
+{
+    const QString path = DataFolders::devCfgDb();
+    const QString problem = devCfgProblem(path);
+    if (problem.isEmpty())
+        return true;
+    const QString aside = FileAside::keep(path);
+    if (aside.isEmpty()) {
+        qCWarning(lcProLoad).noquote() << "device configuration" << path << "is unusable (" + problem + ")"
+                                       << "and could not be moved aside";
+        return false;
+    }
+    qCWarning(lcProLoad).noquote() << "device configuration" << path << "is unusable (" + problem + "):"
+                                   << "kept as" << aside << "and rebuilt from" << DataFolders::protoDb();
+    return true;
 }
 
 int ProCfgLoad::findCfgIndex(quint8 devType, quint8 protoId)

@@ -33,6 +33,13 @@ public:
     // True when both files opened and DEVPROTO holds at least one row for the pair. Afterwards
     // devCfg holds exactly one row per parameter for (devType, devId), in vId order.
     static bool loadProCfg(quint8 devType, quint8 protoId, quint8 devId);
+    // A device configuration database that is no SQLite database, fails its quick check or
+    // holds tables but no devCfg of the expected columns would keep every device from starting:
+    // it is renamed aside (FileAside::keep), with a warning naming both files, so loadProCfg
+    // builds a new one from the protocol configuration as on a first start. False only when
+    // such a file could not be moved. Run before the first loadProCfg of a start-up, with no
+    // connection to the file open.
+    static bool setAsideDamagedDevCfg();
     static int findCfgIndex(quint8 devType, quint8 protoId);
     // Null when cfgIndex is not below the list's size.
     static ProCfgStruct *getCfg(quint8 cfgIndex);

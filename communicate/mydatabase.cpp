@@ -351,7 +351,7 @@ bool MyDataBase::loadDevList()
     local->name = QStringLiteral("local");
     m_devList.append(local);
 
-    if (!ProCfgLoad::loadProCfg(0, 1, 0)) {
+    if (!ProCfgLoad::setAsideDamagedDevCfg() || !ProCfgLoad::loadProCfg(0, 1, 0)) {
         qCCritical(lcDataBase) << "localFile fail";
         return false;
     }

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 
@@ -76,6 +77,52 @@ const ParaCfgStruct *paraOf(quint8 devType, quint8 protoId, quint16 vId)
     return index < 0 ? nullptr : ProCfgLoad::getCfg(quint8(cfg))->params.at(index);
 }
 
+// Collects the warnings written while it lives.
+class WarningLog
+{
+public:
+    WarningLog() { s_texts.clear(); s_previous = qInstallMessageHandler(&WarningLog::handle); }
+    ~WarningLog() { qInstallMessageHandler(s_previous); }
+    QStringList texts() const { return s_texts; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtWarningMsg)
+            s_texts.append(text);
+        s_previous(type, context, text);
+    }
+    static QtMessageHandler s_previous;
+    static QStringList s_texts;
+};
+QtMessageHandler WarningLog::s_previous = nullptr;
+QStringList WarningLog::s_texts;
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+bool execAll(const QString &path, const QStringList &statements)
+{
+    MySqlite db(path);
+    bool ok = db.openDb(3);
+    {
+        QSqlQuery query(QSqlDatabase::database(path, false));
+        for (const QString &statement : statements)
+            ok = ok && query.exec(statement);
+    }
+    db.closeDb();
+    return ok;
+}
+
 QList<int> vIdsOf(const QList<CfgRow> &rows)
 {
     QList<int> ids;
@@ -101,6 +148,11 @@ private slots:
     void realignKeepsSharedValues();
     void realignTakesEngineRowsFromTheModel();
     void failures();
+    void damagedDevCfgIsSetAside_data();
+    void damagedDevCfgIsSetAside();
+    void setAsideKeepsEveryOlderCopy();
+    void unusableProtoDbIsNamed_data();
+    void unusableProtoDbIsNamed();
 };
 
 void TstProCfgLoad::initTestCase()
@@ -362,6 +414,133 @@ void TstProCfgLoad::failures()
     QDir(QStringLiteral("data")).removeRecursively(); // devCfg.db cannot be created
     QVERIFY(!ProCfgLoad::loadProCfg(5, 1, 0));
     QDir().mkpath(QStringLiteral("data"));
+}
+
+void TstProCfgLoad::damagedDevCfgIsSetAside_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("setAside");
+    for (const char *damage : {"garbage bytes", "truncated", "page overwritten", "no devCfg table",
+                               "devCfg without its columns"})
+        QTest::newRow(damage) << QString(damage) << true;
+    for (const char *sound : {"missing", "empty file", "sound store"})
+        QTest::newRow(sound) << QString(sound) << false;
+}
+
+// A store the start-up cannot read is kept aside byte for byte and built again from DEVPROTO;
+// a sound one, also one holding changed values, stays where it is.
+void TstProCfgLoad::damagedDevCfgIsSetAside()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, setAside);
+    const QString aside = kDevCfg + QStringLiteral(".bad");
+    QFile::remove(aside);
+    QFile::remove(kDevCfg + QStringLiteral("-journal"));
+    QFile::remove(aside + QStringLiteral("-journal"));
+
+    QVERIFY(ProCfgLoad::loadProCfg(5, 1, 0));
+    const QList<CfgRow> seeded = devCfgRows(5, 0);
+    QVERIFY(setStored(5, 0, 20001, 0, "changed"));
+    const QByteArray sound = readBytes(kDevCfg);
+    QVERIFY(sound.size() >= 3 * 4096);
+    if (damage == "garbage bytes") {
+        QVERIFY(writeBytes(kDevCfg, QByteArray("not a database ").repeated(300)));
+    } else if (damage == "truncated") {
+        QVERIFY(writeBytes(kDevCfg, sound.left(sound.size() / 2)));
+    } else if (damage == "page overwritten") {
+        // The header and the table's page header are intact: only the check finds the fault.
+        QVERIFY(writeBytes(kDevCfg, sound.left(4096 + 8) + QByteArray(4096 - 8, '\xa5') + sound.mid(8192)));
+    } else if (damage == "no devCfg table") {
+        QVERIFY(QFile::remove(kDevCfg));
+        QVERIFY(execAll(kDevCfg, {"create table other(x int)"}));
+    } else if (damage == "devCfg without its columns") {
+        QVERIFY(execAll(kDevCfg, {"drop table devCfg", "create table devCfg(id int, vId int)"}));
+    } else if (damage == "missing") {
+        QVERIFY(QFile::remove(kDevCfg));
+    } else if (damage == "empty file") {
+        QVERIFY(writeBytes(kDevCfg, QByteArray()));
+    }
+    const QByteArray before = readBytes(kDevCfg);
+    if (setAside)
+        QVERIFY(writeBytes(kDevCfg + QStringLiteral("-journal"), "its journal"));
+
+    QStringList warnings;
+    {
+        WarningLog log;
+        QVERIFY(ProCfgLoad::setAsideDamagedDevCfg());
+        warnings = log.texts();
+    }
+    if (!setAside) {
+        QCOMPARE(warnings, QStringList());
+        QVERIFY(!QFile::exists(aside));
+        QCOMPARE(readBytes(kDevCfg), before);
+        return;
+    }
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^device configuration data/devCfg\\.db is unusable \\(.+\\): "
+                                               "kept as data/devCfg\\.db\\.bad and rebuilt from cfg/proto\\.db$"))
+                 .match(warnings.first()).hasMatch(),
+             qPrintable(warnings.first()));
+    QVERIFY(!QFile::exists(kDevCfg));
+    QCOMPARE(readBytes(aside), before);
+    // The journal belongs to the damaged file (SQLite may have dropped it on opening): left
+    // here it would be played into the new one.
+    QVERIFY(!QFile::exists(kDevCfg + QStringLiteral("-journal")));
+
+    QVERIFY(ProCfgLoad::loadProCfg(5, 1, 0));
+    QCOMPARE(devCfgRows(5, 0), seeded);
+}
+
+void TstProCfgLoad::setAsideKeepsEveryOlderCopy()
+{
+    const QString aside = kDevCfg + QStringLiteral(".bad");
+    for (const QString &old : {aside, aside + ".1", aside + ".2"})
+        QFile::remove(old);
+    QVERIFY(writeBytes(aside, "first"));
+    QVERIFY(writeBytes(aside + ".1", "second"));
+    QVERIFY(writeBytes(kDevCfg, QByteArray("third ").repeated(200)));
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("kept as data/devCfg\\.db\\.bad\\.2 ")));
+    QVERIFY(ProCfgLoad::setAsideDamagedDevCfg());
+    QCOMPARE(readBytes(aside), QByteArray("first"));
+    QCOMPARE(readBytes(aside + ".1"), QByteArray("second"));
+    QCOMPARE(readBytes(aside + ".2"), QByteArray("third ").repeated(200));
+}
+
+void TstProCfgLoad::unusableProtoDbIsNamed_data()
+{
+    QTest::addColumn<QByteArray>("file");   // empty: no file at all
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("missing") << QByteArray() << "^protocol configuration cfg/proto\\.db is unusable \\(.+\\)$";
+    QTest::newRow("not a database") << QByteArray("garbage ").repeated(100)
+                                    << "^protocol configuration cfg/proto\\.db is unusable \\(.*not a database.*\\)$";
+    QTest::newRow("no DEVPROTO table") << QByteArray("other")
+                                       << "^protocol configuration cfg/proto\\.db is unusable \\(.*DEVPROTO.*\\)$";
+    QTest::newRow("model not in the table") << QByteArray("sound")
+                                            << "^protocol configuration cfg/proto\\.db holds no parameters "
+                                               "for device type 9 model 9$";
+}
+
+void TstProCfgLoad::unusableProtoDbIsNamed()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, warning);
+    const QString proto = QStringLiteral("cfg/proto.db");
+    const QString kept = QStringLiteral("cfg/proto.db.kept");
+    QFile::remove(kept);
+    QVERIFY(QFile::rename(proto, kept));
+    if (file == "sound")
+        QVERIFY(QFile::copy(kept, proto));
+    else if (file == "other")
+        QVERIFY(execAll(proto, {"create table other(x int)"}));
+    else if (!file.isEmpty())
+        QVERIFY(writeBytes(proto, file));
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+    const bool loaded = ProCfgLoad::loadProCfg(9, 9, 0);
+    QFile::remove(proto);
+    QVERIFY(QFile::rename(kept, proto));
+    QVERIFY(!loaded);
 }
 
 QTEST_GUILESS_MAIN(TstProCfgLoad)

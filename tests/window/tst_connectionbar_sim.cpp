@@ -3,6 +3,9 @@
 #include <QLabel>
 #include <QMutexLocker>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QtTest>
@@ -65,6 +68,7 @@ private slots:
     void secondModelReplacesTheFile();
     void goodConnectAfterAFailedOne();
     void deadPortStillConnects();
+    void damagedDeviceStoreIsRebuilt();
     void screenshotConnected();
 
 private:
@@ -282,6 +286,35 @@ void TstConnectionBarSim::deadPortStillConnects()
     QFile::remove(dead);
     writeDevPro(R"([{"devType":2,"devId":0,"proto":2,"portType":1,"com":1,"addr":1,"baud":9600,"mode":0,)"
                 R"("IP":"","port":0}])");
+}
+
+void TstConnectionBarSim::damagedDeviceStoreIsRebuilt()
+{
+    const QString store = QStringLiteral("data/devCfg.db");
+    const QString aside = store + QStringLiteral(".bad");
+    QFile::remove(aside);
+    QCOMPARE(press(), QStringList());   // a sound store, held by the database plug-in while connected
+    press();
+    const QByteArray garbage = QByteArray("no database here ").repeated(100);
+    {
+        QFile file(store);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(garbage), qint64(garbage.size()));
+    }
+
+    QCOMPARE(press(), QStringList());
+    QVERIFY(bar()->isConnected());
+    QTRY_COMPARE_WITH_TIMEOUT(deviceOnlineCount(), quint16(30), 5000);
+    QFile kept(aside);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), garbage);
+    // The plug-in's connection is on the new store, not on the file moved aside.
+    QSqlDatabase plugin = QSqlDatabase::database(QStringLiteral("dev_sqlite"), false);
+    QVERIFY(plugin.isOpen());
+    QSqlQuery rows(plugin);
+    QVERIFY2(rows.exec(QStringLiteral("select count(*) from devCfg")) && rows.next(),
+             qPrintable(rows.lastError().text()));
+    QVERIFY(rows.value(0).toInt() > 0);
 }
 
 void TstConnectionBarSim::screenshotConnected()
