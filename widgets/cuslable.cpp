@@ -1,7 +1,6 @@
 #include "cuslable.h"
 
 #include <QPainter>
-#include <QPixmap>
 
 cusLable::cusLable(QWidget *parent)
     : QLabel(parent)
@@ -14,6 +13,7 @@ void cusLable::setImage(const QString &path)
     if (path == m_imagePath)
         return;
     m_imagePath = path;
+    m_scaled = QPixmap();
     update();
 }
 
@@ -38,8 +38,14 @@ void cusLable::paintEvent(QPaintEvent *event)
     // The label's own text is never painted: the cell is only a picture.
     if (m_imagePath.isEmpty())
         return;
-    const QPixmap picture(m_imagePath);
-    if (picture.isNull())
-        return;
-    painter.drawPixmap(rect(), picture.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // The flow diagram repaints its cells at every animation step: decode and scale only when
+    // the picture or the size changed.
+    if (m_scaled.isNull() || m_scaledFor != size()) {
+        const QPixmap picture(m_imagePath);
+        if (picture.isNull())
+            return;
+        m_scaled = picture.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        m_scaledFor = size();
+    }
+    painter.drawPixmap(rect(), m_scaled);
 }

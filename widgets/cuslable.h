@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QPixmap>
 #include <QString>
 
 // A picture over a rounded, coloured cell; the power-flow diagram is made of them.
@@ -24,6 +25,8 @@ protected:
 
 private:
     QString m_imagePath;
+    QPixmap m_scaled; // m_imagePath at m_scaledFor; empty until painted
+    QSize m_scaledFor;
     QColor m_bgColor{Qt::transparent};
 };
 

@@ -1,7 +1,6 @@
 #include "wgtbackground.h"
 
 #include <QPainter>
-#include <QPixmap>
 
 wgtBackground::wgtBackground(QWidget *parent)
     : QWidget(parent)
@@ -23,7 +22,7 @@ void wgtBackground::paintEvent(QPaintEvent *event)
     // A missing picture is a null pixmap, which draws nothing.
     const int w = width();
     const int h = height();
-    painter.drawPixmap(QRect(6, 6, 16, 16), QPixmap(QStringLiteral(":/image/img_subscript_up.png")));
-    painter.drawPixmap(QRect(w - 50, 6, 40, 6), QPixmap(QStringLiteral(":/image/img_subscript.png")));
-    painter.drawPixmap(QRect(w - 20, h - 20, 16, 16), QPixmap(QStringLiteral(":/image/img_subscript_down.png")));
+    painter.drawPixmap(QRect(6, 6, 16, 16), m_markUp);
+    painter.drawPixmap(QRect(w - 50, 6, 40, 6), m_markBar);
+    painter.drawPixmap(QRect(w - 20, h - 20, 16, 16), m_markDown);
 }

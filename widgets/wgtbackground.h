@@ -2,6 +2,7 @@
 #define WGTBACKGROUND_H
 
 #include <QColor>
+#include <QPixmap>
 #include <QWidget>
 
 // The light panel most page areas and dialog bodies sit on, with three corner marks.
@@ -21,6 +22,10 @@ protected:
 
 private:
     QColor m_bgColor{245, 245, 245, 240};
+    // Read once: the panel repaints under every label that changes.
+    const QPixmap m_markUp{QStringLiteral(":/image/img_subscript_up.png")};
+    const QPixmap m_markBar{QStringLiteral(":/image/img_subscript.png")};
+    const QPixmap m_markDown{QStringLiteral(":/image/img_subscript_down.png")};
 };
 
 #endif // WGTBACKGROUND_H

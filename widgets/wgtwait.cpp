@@ -1,5 +1,6 @@
 #include "wgtwait.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -35,5 +36,16 @@ void wgtWait::showEvent(QShowEvent *event)
         const QRect area = screen->geometry();
         move(area.topLeft() + centredIn(area.size(), size()));
     }
+    ui->widget->startAnimation();
     QDialog::showEvent(event);
+}
+
+void wgtWait::closeEvent(QCloseEvent *event)
+{
+    // A closed box waits for its next show: the history views keep one each, closed for most
+    // of the panel's life, and a spinner nobody sees would still wake the panel ten times a
+    // second.
+    QDialog::closeEvent(event);
+    if (event->isAccepted())
+        ui->widget->stopAnimation();
 }

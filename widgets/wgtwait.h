@@ -8,7 +8,8 @@ class wgtWait;
 }
 
 // A transparent, frameless busy box with a spinner in its middle, centred over its parent
-// (or the screen) whenever it is shown.
+// (or the screen) whenever it is shown. The spinner turns from construction until the box is
+// closed, and again whenever it is shown.
 class wgtWait : public QDialog
 {
     Q_OBJECT
@@ -23,6 +24,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     Ui::wgtWait *ui;

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kAnimIntervalMs = 500;
+constexpr int kLineWidth = 4;
 const QColor kCellColor(QStringLiteral("#BDD2E9"));
 const QColor kLineColor(QStringLiteral("#0C1D3C"));
 
@@ -101,7 +102,21 @@ void wgtFlow::animateStep()
         m_dashB = 2;
     }
     m_dashPattern = {double(m_dashA), double(m_dashB), double(2 - m_dashA), double(2 - m_dashB)};
-    update();
+    // Only the lines move: repaint what they cover now and what they covered before, not the
+    // cells beneath the whole diagram.
+    const QRegion lines = linesRegion();
+    update(lines + m_linesDrawn);
+    m_linesDrawn = lines;
+}
+
+QRegion wgtFlow::linesRegion() const
+{
+    QRegion region;
+    for (FlowLines::Set set : FlowLines::activeSets(m_codes)) {
+        for (const QLine &segment : FlowLines::segments(set))
+            region += QRect(segment.p1(), segment.p2()).normalized().adjusted(-kLineWidth, -kLineWidth, kLineWidth, kLineWidth);
+    }
+    return region;
 }
 
 bool wgtFlow::event(QEvent *e)
@@ -125,7 +140,7 @@ void wgtFlow::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPen pen;
     pen.setDashPattern(m_dashPattern);
-    pen.setWidth(4);
+    pen.setWidth(kLineWidth);
     pen.setColor(kLineColor);
     painter.setPen(pen);
     const QVector<FlowLines::Set> sets = FlowLines::activeSets(m_codes);

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QRegion>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -47,12 +48,14 @@ private:
     void initUi();
     void updateImages();
     void animateStep();
+    QRegion linesRegion() const;
 
     Ui::wgtFlow *ui;
     int m_dashA = 2;
     int m_dashB = 2;
     QVector<double> m_dashPattern;
     int m_animTimerId = 0;
+    QRegion m_linesDrawn;
     DataRecv m_dataRecv;
     PollWhileShown m_poll;
     FlowLines::Codes m_codes;

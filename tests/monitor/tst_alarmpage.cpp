@@ -14,6 +14,7 @@
 #include "fakelanguage.h"
 #include "formmain.h"
 #include "pagealarm.h"
+#include "qprogressindicator.h"
 #include "texttableext.h"
 #include "wgtcurrentalarm.h"
 #include "wgthistorytalarm.h"
@@ -353,6 +354,8 @@ void TstAlarmPage::exportCancelled()
 {
     wgtHistorytAlarm view(2);
     view.show();
+    // The busy box waits closed, its spinner at rest.
+    QVERIFY(!view.busy()->findChild<QProgressIndicator *>()->isAnimated());
     ExportFileDialog::setAnswerForTests([](const QString &) { return QString(); });
     BoxAnswer answer(m_main, QStringLiteral("btnOk"));
     view.findChild<QPushButton *>(QStringLiteral("btnDownload"))->click();

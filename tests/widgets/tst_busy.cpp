@@ -149,6 +149,11 @@ void TstBusy::waitBoxCentresOverItsParent()
     wait->show();
     QCOMPARE(wait->size(), QSize(476, 224));
     QCOMPARE(wait->pos(), QPoint(362, 288));
+    // Closed, the spinner rests until the box is shown again.
+    wait->close();
+    QVERIFY(!spinner->isAnimated());
+    wait->show();
+    QVERIFY(spinner->isAnimated());
     delete wait;
 }
 
