@@ -29,7 +29,6 @@ private:
 
     QStackedWidget *m_stack = nullptr;
     WgtMenuBar *m_menuBar = nullptr;
-    QWidget *m_menuWidget = nullptr;
     wgtCurrentAlarm *m_currentAlarm = nullptr;
     wgtHistorytAlarm *m_historyAlarm = nullptr;
     int m_index;

@@ -1,11 +1,9 @@
 #include "pageextend.h"
 
-#include <QHBoxLayout>
 #include <QList>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
-#include "wgtbackground.h"
+#include "menupageframe.h"
 #include "wgtbypass.h"
 #include "wgtcabinfo.h"
 #include "wgtinout.h"
@@ -69,43 +67,14 @@ QWidget *PageExtend::makeView(View view, int index)
 
 void PageExtend::initUi()
 {
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    setGeometry(0, 0, width(), height());
-
-    auto *mainLayout = new QVBoxLayout(this);
-    mainLayout->setObjectName(QStringLiteral("mainLayout"));
-    mainLayout->setSpacing(6);
-    mainLayout->setContentsMargins(6, 6, 6, 30);
-
-    m_menuWidget = new QWidget(this);
-    m_menuWidget->setObjectName(QStringLiteral("wgtMenu"));
-    m_menuWidget->setMinimumSize(890, 50);
-    m_menuWidget->setMaximumSize(1075, 50);
-
-    auto *panel = new wgtBackground(this);
-    auto *panelLayout = new QVBoxLayout(panel);
-    panelLayout->setSpacing(0);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget(panel);
-    m_stack->setObjectName(QStringLiteral("stackedWidget"));
-    m_stack->setMinimumHeight(485);
-    m_stack->setMaximumHeight(600);
+    m_stack = new QStackedWidget;
+    m_menuBar = MenuPageFrame::build(this, m_stack);
+    // The detail views are laid out for the full width.
     m_stack->setFixedWidth(1075);
-    panelLayout->addWidget(m_stack);
-    mainLayout->addWidget(m_menuWidget);
-    mainLayout->addWidget(panel);
-
-    m_menuBar = new WgtMenuBar(m_menuWidget);
-    m_menuBar->setDirection(0);
     for (const Entry &entry : entries(m_index)) {
         m_menuBar->addItem(QString::fromLatin1(entry.key));
         m_stack->addWidget(makeView(entry.view, m_index));
     }
     m_stack->setCurrentIndex(0);
-    m_menuBar->setCurrentItem(0);
-    m_menuBar->setAlignment(1);
-
-    auto *menuLayout = new QHBoxLayout(m_menuWidget);
-    menuLayout->setContentsMargins(0, 0, 0, 0);
-    menuLayout->addWidget(m_menuBar);
+    MenuPageFrame::finishMenu(m_menuBar);
 }

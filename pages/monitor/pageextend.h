@@ -30,7 +30,6 @@ public:
 private:
     void initUi();
 
-    QWidget *m_menuWidget = nullptr;
     QStackedWidget *m_stack = nullptr;
     WgtMenuBar *m_menuBar = nullptr;
     int m_index;

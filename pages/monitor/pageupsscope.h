@@ -23,8 +23,6 @@ private:
     void initUi();
 
     wgtWaveFormView *m_waveView = nullptr;
-    QWidget *m_viewHolder = nullptr;
-    QWidget *m_menuWidget = nullptr;
     WgtMenuBar *m_menuBar = nullptr;
 };
 
