@@ -83,6 +83,49 @@ class Commands(unittest.TestCase):
                                      ["tx", rtu_frame(bytes.fromhex("01 04 02 00 05")).hex(" ")]])
 
 
+class Journal(unittest.TestCase):
+    def test_every_entry_is_journalled_as_the_wire_carries_it(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            journal = os.path.join(tmp, "journal")
+            with simtest.RunningSim("--static", "--seed-events", "2", "--journal", journal) as sim:
+                sim.ok("event 7 3 2")
+                sim.ok("alarm raise 1002")
+                port = simtest.RawPort(sim.link)
+                try:
+                    newest = port.exchange(rtu_frame(bytes.fromhex("01 66 00 01 00 06")))
+                finally:
+                    port.close()
+            with open(journal) as handle:
+                entries = [json.loads(line) for line in handle]
+        self.assertEqual([e["position"] for e in entries], [1, 2, 3, 4, 5])
+        self.assertEqual([(e["id"], e["module"]) for e in entries[2:4]], [(7, 3), (7, 3)])
+        word = newest[3] << 8 | newest[4]
+        self.assertEqual((entries[-1]["id"], entries[-1]["module"]), (word >> 7, word & 0x1F))
+        t = time.localtime(entries[-1]["time"])
+        bcd = lambda n: (n // 10) << 4 | n % 10
+        self.assertEqual(newest[5:8], bytes((bcd(t.tm_sec), bcd(t.tm_min), 0x80 + bcd(t.tm_hour))))
+
+    def test_byte_timing_switches_while_running(self):
+        with simtest.RunningSim("--static", "--baud", "1200") as sim:
+            port = simtest.RawPort(sim.link)
+            try:
+                request = rtu_frame(bytes.fromhex("01 03 00 00 00 20"))   # 69-byte reply
+                def duration():
+                    port.send(request)
+                    chunks = port.chunks()
+                    return chunks[-1][0] - chunks[0][0]
+                fast = duration()
+                sim.ok("timing on")
+                paced = duration()
+                sim.ok("timing off")
+                again = duration()
+            finally:
+                port.close()
+        self.assertLess(fast, 0.1)
+        self.assertGreater(paced, 0.4)      # 68 byte times of 8.3 ms after the first
+        self.assertLess(again, 0.1)
+
+
 class Live(unittest.TestCase):
     def test_values_move_and_alarms_come_and_go(self):
         with simtest.RunningSim("--tick", "0.05", "--alarm-period", "0.4") as sim:

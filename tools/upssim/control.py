@@ -4,7 +4,7 @@ import json
 
 HELP = ("commands: set VID VALUE | get VID | alarm raise|clear VID | event ID [MODULE] [COUNT] | "
         "clear-log | log | fault MODE [ARG] [count N] | mains on|off | line down [SECONDS] | "
-        "line up | stats | "
+        "line up | timing on|off | stats | "
         "traffic on [PATH] | traffic off | quit")
 
 
@@ -105,6 +105,14 @@ def _mains(sim, args):
     return "ok"
 
 
+def _timing(sim, args):
+    action = args[0].lower()
+    if action not in ("on", "off"):
+        raise ValueError
+    sim.line.byte_timing = action == "on"
+    return "ok"
+
+
 def _stats(sim, args):
     return "ok " + json.dumps(sim.stats, sort_keys=True)
 
@@ -127,6 +135,7 @@ def _quit(sim, args):
 
 COMMANDS = {
     "set": _set, "get": _get, "alarm": _alarm, "event": _event, "clear-log": _clear_log,
-    "log": _log, "fault": _fault, "mains": _mains, "line": _line, "stats": _stats, "traffic": _traffic,
+    "log": _log, "fault": _fault, "mains": _mains, "line": _line, "timing": _timing,
+    "stats": _stats, "traffic": _traffic,
     "quit": _quit, "help": lambda sim, args: "ok " + HELP,
 }

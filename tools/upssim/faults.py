@@ -18,6 +18,9 @@ MODES = {
     "exception": 4,        # exception reply with this code
 }
 
+# Modes whose reply still reaches the master whole and correct, only later or in pieces.
+WHOLE_MODES = ("none", "split", "delay")
+
 
 class FaultState:
     def __init__(self):

@@ -1,5 +1,6 @@
 """The device's history-event log: a ring read one entry at a time with function 0x66."""
 
+import json
 import time
 
 from checksums import rtu_frame
@@ -23,13 +24,24 @@ class HistoryLog:
         self.count = 0
         self.position = 0
         self.on_change = None      # callback(position, count)
+        self.journal = None        # text file: one JSON line per entry entered
+
+    def keep_journal(self, path):
+        """Appends every entry entered from now on to path, so a copier can be checked against
+        exactly what the device logged."""
+        self.journal = open(path, "a", buffering=1, encoding="utf-8")
 
     def add(self, event_id, module=0, when=None):
         if not 0 <= event_id <= MAX_EVENT_ID or not 0 <= module <= 31:
             return False
         self.position = self.position % self.capacity + 1
-        self.slots[self.position - 1] = ((event_id << 7) | module, self.clock() if when is None else when)
+        stamp = self.clock() if when is None else when
+        self.slots[self.position - 1] = ((event_id << 7) | module, stamp)
         self.count = min(self.count + 1, self.capacity)
+        if self.journal:
+            # The second the entry carries on the wire: its local time, cut to whole seconds.
+            self.journal.write(json.dumps({"id": event_id, "module": module, "time": int(stamp),
+                                           "position": self.position}) + "\n")
         self._changed()
         return True
 

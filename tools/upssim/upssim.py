@@ -18,7 +18,7 @@ import time
 
 import config as configuration
 from control import run_command
-from faults import MODES, FaultState, frame, spoil
+from faults import MODES, WHOLE_MODES, FaultState, frame, spoil
 from history import HistoryLog
 from image import DeviceImage
 from line import Line
@@ -59,6 +59,8 @@ def parse_args(argv):
     ap.add_argument("--alarm-period", type=float, default=40.0,
                     help="seconds between scheduled alarm changes, 0 for none")
     ap.add_argument("--log-capacity", type=int, default=200, help="history ring size")
+    ap.add_argument("--journal", help="append every history entry entered to this file, one JSON "
+                                      "line each (id, module, time, position)")
     ap.add_argument("--seed-events", type=int, default=0, help="history events entered at start")
     ap.add_argument("--traffic", help="append a traffic log to this file")
     ap.add_argument("--for-panel", metavar="APPDIR",
@@ -123,6 +125,8 @@ class Simulator:
         self.image = DeviceImage(cfg)
         self.history = HistoryLog(args.log_capacity)
         self.history.on_change = self._log_changed
+        if args.journal:
+            self.history.keep_journal(args.journal)
         self._log_changed(0, 0)
         self.text = cfg.protocol == "string"
         self.framing = "text" if self.text else args.mode
@@ -135,8 +139,8 @@ class Simulator:
         self.live = LiveModel(self.image, self.history, args.tick, args.alarm_period, args.static)
         self.image.on_write = self.live.written
         self.stats = {"requests": 0, "replies": 0, "ignored": 0, "bad_frames": 0,
-                      "exceptions": 0, "history_reads": 0, "faulted": 0, "bytes_in": 0,
-                      "bytes_out": 0, "bytes_dropped": 0, "by_function": {}}
+                      "exceptions": 0, "history_reads": 0, "faulted": 0, "whole_replies": 0,
+                      "bytes_in": 0, "bytes_out": 0, "bytes_dropped": 0, "by_function": {}}
         self.traffic = None
         if args.traffic:
             self.traffic_on(args.traffic)
@@ -228,6 +232,8 @@ class Simulator:
         chunks = spoil(mode, arg, reply_frame, adu, framing)
         if chunks:
             self.stats["replies"] += 1
+        if mode in WHOLE_MODES:
+            self.stats["whole_replies"] += 1
         self.line.send(chunks, self.args.turnaround)
 
     def _modbus_reply(self, req):
