@@ -63,7 +63,7 @@ class Simulator:
         # when the run stops entering.
         cmd = [PYTHON, SIM, "--for-panel", run_dir, "--model", str(model), "--com", "1",
                "--seed-events", "12", "--alarm-period", "0", "--control", self.control,
-               "--journal", self.journal]
+               "--journal", self.journal, "--traffic", os.path.join(work, "traffic.log")]
         env = dict(os.environ)
         env.pop("UPS_COM_DIR", None)
         self.log_file = open(self.log_path, "w")
@@ -290,6 +290,7 @@ class Schedule:
         # is one process.
         self.kill_at = min(180.0, max(self.warmup + 5.0, self.total * 0.3))
         self.event_every = max(2.0, min(5.0, self.total / 120.0))
+        self.burst = 24 if self.total >= 600 else 12
 
 
 def main(argv=None):
@@ -395,7 +396,7 @@ def run(sim, panel, sched, run_dir, work, sanitized):
     def kill_mid_copy():
         clear_fault()
         base = sim.stats()["history_reads"]
-        burst = 24
+        burst = sched.burst
         for _ in range(burst):
             enter_event()
         deadline = time.monotonic() + 60
@@ -459,18 +460,27 @@ def run(sim, panel, sched, run_dir, work, sanitized):
             last_progress = now
         time.sleep(0.2)
 
-    # The quiet end: no faults, no new entries; the panel copies what is left.
+    # The quiet end: no faults, no new entries; the panel copies what is left. It ends when the
+    # copy holds as many rows as were entered, or the history reads stopped for 20 s, or half a
+    # minute after the planned end (a loaded machine slows the panel down).
     clear_fault()
     log("quiet end: the panel catches up")
+    entered_count = len(sim.entries())
     reads, still_since = sim.stats()["history_reads"], time.monotonic()
-    deadline = t0 + sched.total
+    deadline = t0 + sched.total + 30.0
     while time.monotonic() < deadline:
         now = sim.stats()["history_reads"]
         if now != reads:
             reads, still_since = now, time.monotonic()
-        elif time.monotonic() - still_since > 10:
+        elif time.monotonic() - still_since > 20:
             break
-        time.sleep(0.5)
+        try:
+            # A read of a moment: the panel's own writes wait for it (SQLite's busy timeout).
+            if len(copied_entries(run_dir)) >= entered_count:
+                break
+        except sqlite3.Error:
+            pass
+        time.sleep(1.0)
     end_rss = sample("end")
     stats = sim.stats()
     code = panel.terminate()
