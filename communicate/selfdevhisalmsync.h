@@ -1,23 +1,14 @@
 #ifndef SELFDEVHISALMSYNC_H
 #define SELFDEVHISALMSYNC_H
 
+#include "hisreply.h"
+
 #include <QList>
 #include <QObject>
 #include <QtGlobal>
 
 class MyDataBase;
 class MySqlite;
-
-// One entry of a device's history-event log, as decoded from a function 0x66 reply.
-struct HisRecord {
-    quint16 hisStrId = 0; // event id, 0 to 236
-    quint8 sts = 0;
-    quint8 modId = 0;     // module id, 0 to 31
-    quint8 level = 0;
-    qint64 date = 0;      // seconds since 1970 of the entry's local time; 0 for an invalid date
-    quint16 logNums = 0;  // the device's log count when it answered
-    quint16 logPos = 0;   // the device's log position when it answered
-};
 
 // Keeps a copy of a UPS's history-event log in the history database (DataFolders::hisLogDb(), table dev<devIdx>). Entries
 // are fetched newest first through the device's hex pass-through parameter, one 0x66 request
