@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <limits>
 
 #include "words.h"
 #include "xlsxcell.h"
@@ -71,7 +72,11 @@ Check checkValue(const ParaStruct &para, const QString &text)
         return wholeNumber(text, &whole) && whole >= 0 && whole <= kLastMinute ? Check::Write : Check::Refuse;
     case 4:
     case 6:
-        return wholeNumber(text, &whole) && para.items.contains(qint32(whole)) ? Check::Write : Check::Refuse;
+        // A number past 32 bits names no choice, whatever its low bits.
+        return wholeNumber(text, &whole) && whole >= std::numeric_limits<qint32>::min()
+                       && whole <= std::numeric_limits<qint32>::max() && para.items.contains(qint32(whole))
+                   ? Check::Write
+                   : Check::Refuse;
     default:
         return Check::Skip;
     }

@@ -564,6 +564,9 @@ void TstShowSet::hostileWorkbooks_data()
     QTest::newRow("value not finite") << one(Cells{{30001, "nan"}, {30002, "11"}}) << "" << "2";
     QTest::newRow("minutes past a day") << one(good + Cells{{30030, 1440}}) << "" << "4";
     QTest::newRow("item not in the list") << one(Cells{{30001, "5"}, {30002, "13"}}) << "" << "3";
+    // 2^32 + 11 and 2^32 + 21: their low 32 bits name a choice, the number does not.
+    QTest::newRow("item past 32 bits, text") << one(Cells{{30001, "5"}, {30002, "4294967307"}}) << "" << "3";
+    QTest::newRow("switch item past 32 bits, number") << one(good + Cells{{30031, 4294967317.0}}) << "" << "4";
     QTest::newRow("comma inside a value") << one(Cells{{30001, "1,5"}, {30002, "11"}}) << "" << "2";
     QTest::newRow("missing value cell") << one(Cells{{30001, QVariant()}, {30002, "11"}}) << "" << "2";
     QTest::newRow("missing id cell") << one(Cells{{30001, "5"}, {QVariant(), "11"}}) << "" << "3";
