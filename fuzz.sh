@@ -34,8 +34,10 @@ run_one() {
     local corpus=$root/$build/corpus/$t
     local asan=
     case $json_targets in *" $t "*) asan=fast_unwind_on_malloc=0 ;; esac
+    local max_len
+    max_len=$(cat "$dir/max_len")
     mkdir -p "$corpus"
-    (cd "$dir" && ASAN_OPTIONS=$asan "./$t" -max_total_time="$seconds" -max_len=4096 -timeout=30 -print_final_stats=1 \
+    (cd "$dir" && ASAN_OPTIONS=$asan "./$t" -max_total_time="$seconds" -max_len="$max_len" -timeout=30 -print_final_stats=1 \
         -artifact_prefix="$root/$crashes/$t-" "$corpus" "$root/tests/fuzz/corpus/$t" \
         >"$root/$build/logs/$t.log" 2>&1) || true
 }
