@@ -252,16 +252,35 @@ bool MySqlite::copyTableFromOtherDb(const QString &file, const QString &sourceTa
     return ok;
 }
 
-QStringList MySqlite::getTables()
+bool MySqlite::tableNames(QStringList *names)
 {
     if (!m_open)
-        return {};
-    return QSqlDatabase::database(m_name, false).tables(QSql::Tables);
+        return false;
+    // Read here, not through the driver's list, which drops the reason a file cannot be read.
+    QSqlQuery query(QSqlDatabase::database(m_name, false));
+    if (!runQuery(query, QStringLiteral("select name from sqlite_master where type = 'table'"), {}, &m_lastError))
+        return false;
+    while (query.next())
+        names->append(query.value(0).toString());
+    return true;
+}
+
+QStringList MySqlite::getTables()
+{
+    QStringList names;
+    tableNames(&names);
+    return names;
 }
 
 bool MySqlite::isTableExist(const QString &table)
 {
-    return m_open && getTables().contains(table, Qt::CaseSensitive);
+    QStringList names;
+    if (!tableNames(&names))
+        return false;
+    if (names.contains(table, Qt::CaseSensitive))
+        return true;
+    m_lastError = QStringLiteral("no table %1").arg(table);
+    return false;
 }
 
 QStringList MySqlite::columns(const QString &table)

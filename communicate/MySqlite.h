@@ -83,6 +83,8 @@ public:
 private:
     bool exec(const QString &statement, const QVariantList &binds);
     bool usable(const QString &table);
+    // False, with the reason kept, when the list cannot be read.
+    bool tableNames(QStringList *names);
 
     QString m_name;
     QString m_lastError;

@@ -71,15 +71,15 @@ void SelfDevHisAlmSync::init()
     }
 
     MySqlite his(DataFolders::hisLogDb());
-    if (!his.openDb(3))
-        return;
-    if (!his.isTableExist(table)) {
-        his.createTable(table, {QStringLiteral("hisStrId int"), QStringLiteral("sts int"),
-                                QStringLiteral("modId int"), QStringLiteral("level int"),
-                                QStringLiteral("date int")});
-    } else {
+    bool usable = his.openDb(3);
+    if (usable && !his.isTableExist(table)) {
+        usable = his.createTable(table, {QStringLiteral("hisStrId int"), QStringLiteral("sts int"),
+                                         QStringLiteral("modId int"), QStringLiteral("level int"),
+                                         QStringLiteral("date int")});
+    } else if (usable) {
         QSqlQueryModel model;
-        if (his.selectTable(table, QStringLiteral("where id = (select max(id) from %1)").arg(table), {}, &model)) {
+        usable = his.selectTable(table, QStringLiteral("where id = (select max(id) from %1)").arg(table), {}, &model);
+        if (usable) {
             qCDebug(lcHisSync) << "init select find " << model.rowCount();
             if (model.rowCount() == 1) {
                 m_lastHis = recordFrom(model.record(0));
@@ -88,6 +88,8 @@ void SelfDevHisAlmSync::init()
         }
         model.clear();
     }
+    if (!usable)
+        qCWarning(lcHisSync).noquote() << "history copy" << his.name() << "is unusable (" + his.lastError() + ")";
     his.closeDb();
 }
 
@@ -342,7 +344,9 @@ void SelfDevHisAlmSync::copyTmpHisToLocal()
     const QString table = tableName();
     MySqlite tmp(DataFolders::tmpHisLogDb());
     MySqlite his(DataFolders::hisLogDb());
-    if (tmp.openDb(3) && his.openDb(3)) {
+    if (tmp.openDb(3) && !his.openDb(3))
+        appendFailed(his.lastError());
+    if (tmp.isOpen() && his.isOpen()) {
         qCDebug(lcHisSync) << "hisTmpdb hisdb open ok";
         QSqlQueryModel model;
         bool ok = tmp.selectTable(table, QStringLiteral("order by hisId DESC"), {}, &model);
@@ -356,19 +360,35 @@ void SelfDevHisAlmSync::copyTmpHisToLocal()
             }
         }
         model.clear();
-        // One transaction that deletes nothing: every row is appended, or none is.
-        if (ok && !rows.isEmpty())
+        if (!ok) {
+            qCDebug(lcHisSync) << "copyTmpHisToLocal staging read failed, entries kept for the next step";
+        } else if (!rows.isEmpty()) {
+            // One transaction that deletes nothing: every row is appended, or none is.
             ok = his.replaceLines(table, QStringLiteral("0 = 1"), {}, rows);
+            if (ok)
+                m_appendFailing = false;
+            else
+                appendFailed(his.lastError());
+        }
         if (ok) {
             m_lastHis = newest;
             tmp.clearTable(table);
             m_hisIdList.clear();
             qCDebug(lcHisSync) << "copyTmpHisToLocal do ok";
-        } else {
-            // Kept as they are: the next sync step tries again.
-            qCWarning(lcHisSync) << "copyTmpHisToLocal append failed, entries kept for the next step";
         }
     }
     tmp.closeDb();
     his.closeDb();
+}
+
+void SelfDevHisAlmSync::appendFailed(const QString &reason)
+{
+    // The entries stay staged and every sync step tries again: one warning for the whole run.
+    if (m_appendFailing) {
+        qCDebug(lcHisSync) << "copyTmpHisToLocal append failed, entries kept for the next step";
+        return;
+    }
+    m_appendFailing = true;
+    qCWarning(lcHisSync).noquote() << "history copy" << DataFolders::hisLogDb() << "append failed ("
+        + reason + "):" << m_hisIdList.size() << "staged entries kept and tried again until it succeeds";
 }

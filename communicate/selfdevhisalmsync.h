@@ -55,6 +55,7 @@ private:
     void addHisId(quint16 id);
     void saveHislog(const HisRecord *record);
     void copyTmpHisToLocal();
+    void appendFailed(const QString &reason);
     void stage(MySqlite &tmp, const HisRecord &record);
     void renumber(MySqlite &tmp, int k);
     void clearHis(MySqlite &tmp);
@@ -73,6 +74,7 @@ private:
     quint16 m_posIdx = 0;
     quint16 m_numsIdx = 0;
     HisRecord m_lastHis;
+    bool m_appendFailing = false; // warned once; cleared by the next append that succeeds
 };
 
 #endif // SELFDEVHISALMSYNC_H

@@ -18,12 +18,15 @@ public:
     JsonBase(const QString &path, int type);
 
     bool isValid() const { return m_valid; }
+    // Why the root is empty, for the reader's warning; empty when valid.
+    QString errorString() const { return m_error; }
 
     QJsonObject m_rootObj;
     QJsonArray m_rootArr;
 
 private:
     bool m_valid = false;
+    QString m_error;
 };
 
 #endif // JSONBASE_H

@@ -170,7 +170,7 @@ bool DataBase::readHistory(int devType, qint64 offset, qint64 limit, QList<QStri
             }
         }
         if (!ok) {
-            fail(QStringLiteral("history of %1: %2").arg(table, query.lastError().text()));
+            fail(QStringLiteral("history of %1 in %2: %3").arg(table, path, query.lastError().text()));
             total = 0;
         }
     }

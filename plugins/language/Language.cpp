@@ -4,16 +4,43 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QLoggingCategory>
 
 #include "DataFolders.h"
 #include "JsonBase.h"
 
+Q_LOGGING_CATEGORY(lcLanguage, "plugin.language")
+
 namespace {
+
+QString wordFilePath()
+{
+    return DataFolders::inProgramDir(DataFolders::languageFile());
+}
+
+// Without a usable word file every text on screen is empty: name the file and the reason.
+void warnUnusable(const QString &reason)
+{
+    qCWarning(lcLanguage).noquote() << "word file" << wordFilePath() << "is unusable (" + reason + ")";
+}
 
 QJsonObject readWordFile()
 {
-    const QString path = DataFolders::inProgramDir(DataFolders::languageFile());
-    return JsonBase(path, JsonBase::eObject).m_rootObj;
+    const JsonBase json(wordFilePath(), JsonBase::eObject);
+    if (!json.isValid())
+        warnUnusable(json.errorString());
+    else if (json.m_rootObj.value(QStringLiteral("values")).toArray().isEmpty())
+        warnUnusable(QStringLiteral("no words in \"values\""));
+    return json.m_rootObj;
+}
+
+QList<LangIDString> languagesOf(const QJsonObject &root)
+{
+    QList<LangIDString> list;
+    const QJsonArray types = root.value(QStringLiteral("types")).toArray();
+    for (int i = 0; i < types.size(); ++i)
+        list.append(LangIDString{i, types.at(i).toObject().value(QStringLiteral("langNm")).toString()});
+    return list;
 }
 
 } // namespace
@@ -26,17 +53,15 @@ Language::Language(QObject *parent)
 
 void Language::initLangTypeID(QList<LangIDString> &list)
 {
-    list.clear();
-    const QJsonArray types = readWordFile().value(QStringLiteral("types")).toArray();
-    for (int i = 0; i < types.size(); ++i)
-        list.append(LangIDString{i, types.at(i).toObject().value(QStringLiteral("langNm")).toString()});
+    list = languagesOf(readWordFile());
 }
 
 void Language::setLanguage(int id)
 {
-    initLangTypeID(m_languages);
+    const QJsonObject root = readWordFile();
+    m_languages = languagesOf(root);
 
-    const QJsonArray values = readWordFile().value(QStringLiteral("values")).toArray();
+    const QJsonArray values = root.value(QStringLiteral("values")).toArray();
     if (values.isEmpty())
         return;   // a file without words keeps the words in force
 
@@ -44,6 +69,8 @@ void Language::setLanguage(int id)
     m_wordsByKey.clear();
     if (id < 0 || id >= values.size())
         return;
+    if (!values.at(id).isArray())
+        warnUnusable(QStringLiteral("language %1 holds no word list").arg(id));
 
     // A word's number is its position; element 0 is a placeholder whose key maps to the empty text.
     const QJsonArray words = values.at(id).toArray();

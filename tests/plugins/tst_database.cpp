@@ -62,6 +62,8 @@ private slots:
     void wholeHistoryNewestFirst();
     void missingHistoryIsEmpty_data();
     void missingHistoryIsEmpty();
+    void unreadableHistoryIsNamed_data();
+    void unreadableHistoryIsNamed();
     void namedConnections();
 
 private:
@@ -174,6 +176,46 @@ void TstDataBase::missingHistoryIsEmpty()
         QVERIFY(all.isEmpty());
     QCOMPARE(allRead, setup == "empty" || setup == "");
     QCOMPARE(created, setup != "missing");   // reading never creates the file
+}
+
+void TstDataBase::unreadableHistoryIsNamed_data()
+{
+    QTest::addColumn<QByteArray>("file");   // "other": a database without the device's table
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no database") << QByteArray("garbage ").repeated(100) << "file is not a database.*";
+    QTest::newRow("no table of the device") << QByteArray("other") << "no such table: dev1.*";
+}
+
+void TstDataBase::unreadableHistoryIsNamed()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, reason);
+    const QString kept = hisPath() + ".kept";
+    QVERIFY(QFile::rename(hisPath(), kept));
+    if (file == "other") {
+        QVERIFY(makeHistory(hisPath(), 0));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fixture");
+            db.setDatabaseName(hisPath());
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec("DROP TABLE dev1"));
+        }
+        QSqlDatabase::removeDatabase("fixture");
+    } else {
+        QFile out(hisPath());
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+    }
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("history of dev1 in %1: %2")
+                                                              .arg(QRegularExpression::escape(hisPath()), reason)));
+    QList<QStringList> rows;
+    int count = -1;
+    const int pages = readPage(2, 1, 9, rows, count);
+    QFile::remove(hisPath());
+    QVERIFY(QFile::rename(kept, hisPath()));
+    QCOMPARE(pages, 0);
+    QVERIFY(rows.isEmpty());
 }
 
 void TstDataBase::namedConnections()

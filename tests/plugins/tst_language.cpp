@@ -45,6 +45,16 @@ QStringList languageNames(LanguageInterface *lang)
     return names;
 }
 
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void keepWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg)
+        g_warnings.append(text);
+    g_previousHandler(type, context, text);
+}
+
 } // namespace
 
 class TstLanguage : public QObject
@@ -56,6 +66,8 @@ private slots:
     void noWordsBeforeFirstChoice();
     void fileRules_data();
     void fileRules();
+    void unusableFileIsNamed_data();
+    void unusableFileIsNamed();
 
 private:
     QPluginLoader m_loader;
@@ -197,6 +209,49 @@ void TstLanguage::fileRules()
         QVERIFY2(m_lang->getWord(it.key().toInt()) == it.value().toString(), qPrintable("word " + it.key()));
     for (auto it = byKey.cbegin(); it != byKey.cend(); ++it)
         QVERIFY2(m_lang->getWord(it.key()) == it.value().toString(), qPrintable("key '" + it.key() + "'"));
+}
+
+void TstLanguage::unusableFileIsNamed_data()
+{
+    QTest::addColumn<QByteArray>("file");   // empty: no file; "folder": a folder in its place
+    QTest::addColumn<QString>("reason");    // a pattern; empty: no warning at all
+
+    QTest::newRow("missing") << QByteArray() << "No such file or directory";
+    QTest::newRow("folder in its place") << QByteArray("folder") << ".+";
+    QTest::newRow("invalid JSON") << QByteArray("{\"values\": [[], [") << "no JSON: .+ at offset \\d+";
+    QTest::newRow("root is an array") << QByteArray("[[], []]") << "the root is no JSON object";
+    QTest::newRow("no values") << QByteArray(R"({"types": [{"langNm": "Only"}]})") << "no words in \"values\"";
+    QTest::newRow("empty values") << QByteArray(R"({"types": [], "values": []})") << "no words in \"values\"";
+    QTest::newRow("language entry not a list") << QByteArray(R"({"values": [[], "words"]})")
+                                               << "language 1 holds no word list";
+    QTest::newRow("sound file") << QByteArray(kBaseFile) << QString();
+}
+
+void TstLanguage::unusableFileIsNamed()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, reason);
+    QFile::remove(wordFilePath());
+    if (file == "folder")
+        QVERIFY(QDir().mkpath(wordFilePath()));
+    else if (!file.isEmpty())
+        writeWordFile(file);
+
+    g_warnings.clear();
+    g_previousHandler = qInstallMessageHandler(keepWarnings);
+    m_lang->setLanguage(1);
+    qInstallMessageHandler(g_previousHandler);
+    if (file == "folder")
+        QVERIFY(QDir().rmdir(wordFilePath()));
+
+    if (reason.isEmpty()) {
+        QCOMPARE(g_warnings, QStringList());
+        return;
+    }
+    QCOMPARE(g_warnings.size(), 1);
+    const QRegularExpression expected(QStringLiteral("^word file %1 is unusable \\(%2\\)$")
+                                          .arg(QRegularExpression::escape(wordFilePath()), reason));
+    QVERIFY2(expected.match(g_warnings.first()).hasMatch(), qPrintable(g_warnings.first()));
 }
 
 QTEST_GUILESS_MAIN(TstLanguage)

@@ -160,14 +160,23 @@ void execOn(const QString &file, const QString &statement)
 
 QtMessageHandler g_previousHandler = nullptr;
 int g_appendFailures = 0;
+int g_appendFailureLines = 0;     // every failed append, while the copier's debug lines are on
+QStringList g_copyWarnings;       // warnings that name the copy
 
 void watchMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (message.contains("append failed"))
-        ++g_appendFailures;
+    if (message.contains("append failed")) {
+        ++g_appendFailureLines;
+        if (type == QtWarningMsg)
+            ++g_appendFailures;
+    }
+    if (type == QtWarningMsg && message.contains("data/hislog.db"))
+        g_copyWarnings.append(message);
     if (g_previousHandler)
         g_previousHandler(type, context, message);
 }
+
+const char kRefuse[] = "create trigger refuse before insert on dev1 begin select raise(abort, 'refused'); end";
 
 } // namespace
 
@@ -190,6 +199,8 @@ private slots:
     void bcdDates();
     void noDuplicatesAfterReconnect();
     void appendFailsOnce();
+    void appendWarnsOncePerFailureRun();
+    void damagedCopyIsNamed();
     void wrapWhileEntriesWait();
 
 private:
@@ -469,6 +480,73 @@ void TstHisSync::appendFailsOnce()
     run(300);
     QCOMPARE(m_ups.asked, (QList<quint16>{1, 2}));
     verifyCopy(m_ups.history);
+}
+
+// The sync steps retry a refused append again and again: one warning names the copy for the
+// whole run, and only a run that starts after a successful append warns again.
+void TstHisSync::appendWarnsOncePerFailureRun()
+{
+    m_ups.add(3);
+    newCopier();
+    execOn("data/hislog.db", kRefuse);
+    g_appendFailures = g_appendFailureLines = 0;
+    g_copyWarnings.clear();
+    QLoggingCategory::setFilterRules("main.hisSync.debug=true\nmain.sqlite.debug=false");
+    g_previousHandler = qInstallMessageHandler(watchMessages);
+    run(600);
+    QVERIFY2(g_appendFailureLines > 10, qPrintable(QString::number(g_appendFailureLines)));
+    QCOMPARE(g_appendFailures, 1);
+    QCOMPARE(g_copyWarnings.size(), 1);
+    QVERIFY2(g_copyWarnings.first().contains("data/hislog.db append failed (refused"), qPrintable(g_copyWarnings.first()));
+    QCOMPARE(stagedRows(), 3);
+    verifyCopy({});
+
+    execOn("data/hislog.db", "drop trigger refuse");
+    m_ups.add(1);
+    run(300);
+    verifyCopy(m_ups.history);
+    QCOMPARE(stagedRows(), 0);
+    QCOMPARE(g_appendFailures, 1);
+
+    execOn("data/hislog.db", kRefuse);
+    m_ups.add(2);
+    run(600);
+    QCOMPARE(g_appendFailures, 2);
+    QCOMPARE(stagedRows(), 2);
+
+    execOn("data/hislog.db", "drop trigger refuse");
+    m_ups.add(1);
+    run(300);
+    qInstallMessageHandler(g_previousHandler);
+    QLoggingCategory::setFilterRules("main.hisSync.debug=false\nmain.sqlite.debug=false");
+    verifyCopy(m_ups.history);
+    QCOMPARE(stagedRows(), 0);
+    QCOMPARE(g_appendFailures, 2);
+}
+
+// A copy that is no database: named when the copier starts, and once more when the first
+// append fails; the fetched entries wait in the staging table.
+void TstHisSync::damagedCopyIsNamed()
+{
+    {
+        QFile file("data/hislog.db");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("not a database ").repeated(100));
+    }
+    m_ups.add(3);
+    g_appendFailures = 0;
+    g_copyWarnings.clear();
+    g_previousHandler = qInstallMessageHandler(watchMessages);
+    newCopier();
+    run(600);
+    qInstallMessageHandler(g_previousHandler);
+    QCOMPARE(g_copyWarnings.size(), 2);
+    QVERIFY2(g_copyWarnings.at(0).contains("history copy data/hislog.db is unusable (file is not a database"),
+             qPrintable(g_copyWarnings.at(0)));
+    QVERIFY2(g_copyWarnings.at(1).contains("data/hislog.db append failed (file is not a database"),
+             qPrintable(g_copyWarnings.at(1)));
+    QCOMPARE(g_appendFailures, 1);
+    QCOMPARE(stagedRows(), 3);
 }
 
 // Entries staged but not yet appended (the copy refuses them) stay in step when the device
