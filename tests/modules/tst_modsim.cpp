@@ -10,21 +10,18 @@
 #include <QtTest>
 
 #include "LanguageInterface.h"
-#include "RecordDb.h"
 #include "RequestRecord.h"
 #include "CommunicateInterface.h"
 #include "barfixture.h"
 #include "boxanswer.h"
 #include "datatable.h"
 #include "dial.h"
-#include "exportfiledialog.h"
 #include "formmain.h"
 #include "modglobals.h"
 #include "moditem.h"
 #include "modsplitbtn.h"
-#include "mydatabase.h"
 #include "qroundprogressbar.h"
-#include "simulator.h"
+#include "simpanel.h"
 #include "textfit.h"
 #include "upsmod.h"
 #include "valueformat.h"
@@ -62,52 +59,24 @@ private slots:
     void absentModuleAndFaultLamp();
 
 private:
-    QString simValue(int id);
+    QString simValue(int id) { return m_panel.sim().value(id); }
     QString simNumber(int id) { return formatValue(simValue(id).toDouble()); }
-    void screenshot(const QString &name);
-    bool fits(QWidget *view);
+    bool fits(QWidget *view) { return allFit(clippedTextsInLanguages(view, m_main->m_language)); }
     QWidget *view(int index);
 
+    SimPanel m_panel;
     FormMain *m_main = nullptr;
     upsMod *m_page = nullptr;
-    Simulator m_sim;
-    QString m_linkDir;
-    QString m_clipped;
     QTemporaryDir m_dir;
 };
 
 void TstModSim::initTestCase()
 {
-    const QString appDir = QCoreApplication::applicationDirPath();
-    QDir::setCurrent(appDir);
-    QFile::remove(devProPath());
-    QFile::remove(QStringLiteral("data/devCfg.db"));
-    m_linkDir = appDir + QStringLiteral("/dev");
-    QDir().mkpath(m_linkDir);
-    qputenv("UPS_COM_DIR", m_linkDir.toLocal8Bit());
-    QVERIFY(openRecordDb());
-    QFile css(QStringLiteral(":/qss/default.css"));
-    QVERIFY(css.open(QIODevice::ReadOnly));
-    qApp->setStyleSheet(QString::fromLatin1(css.readAll()));
-    QFont font;
-    font.setFamily(QStringLiteral("Microsoft YaHei"));
-    QApplication::setFont(font);
     WgtMsgBox_H::setSelfCloseInterval(3000);
-    m_main = new FormMain;
-    QVERIFY(m_main->m_language);
-    QVERIFY(m_main->m_protocol);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
-    QDir().mkpath(QStringLiteral(UPS_ARTIFACT_DIR));
-
-    // Model 0 is not in the connection bar's list: its device file is written and the data
-    // core started as the bar does.
-    QVERIFY(m_sim.start(0, 1, m_linkDir));
-    writeDevPro(R"([{"devType":2,"devId":0,"proto":0,"portType":1,"com":1,"addr":1,"baud":9600,"mode":0,)"
-                R"("IP":"","port":0}])");
-    QVERIFY(g_dataBase.init());
-    m_main->startPollTimer();
-    m_main->m_stack->setCurrentIndex(0);
+    QVERIFY(m_panel.open());
+    m_main = m_panel.window();
+    // Model 0, which the connection bar does not offer.
+    QVERIFY(m_panel.connect(0));
     m_page = upsMod::instance();
     QVERIFY(m_page);
     auto *pages = qobject_cast<QStackedWidget *>(m_page->parentWidget());
@@ -118,29 +87,8 @@ void TstModSim::initTestCase()
 
 void TstModSim::cleanupTestCase()
 {
-    m_main->stopPollTimer();
-    g_dataBase.stop(QStringLiteral("COM1"));
-    delete m_main;
-    closeRecordDb();
-    m_sim.stop();
-}
-
-QString TstModSim::simValue(int id)
-{
-    const QString answer = m_sim.command(QStringLiteral("get %1").arg(id));
-    return answer.startsWith(QLatin1String("ok ")) ? answer.mid(3) : QString();
-}
-
-bool TstModSim::fits(QWidget *root)
-{
-    m_clipped = clippedTextsInLanguages(root, m_main->m_language).join(QLatin1Char('\n'));
-    return m_clipped.isEmpty();
-}
-
-void TstModSim::screenshot(const QString &name)
-{
-    QTest::qWait(300);
-    QVERIFY(m_main->grab().save(QStringLiteral(UPS_ARTIFACT_DIR "/") + name));
+    QVERIFY(m_panel.disconnect());
+    m_panel.close();
 }
 
 QWidget *TstModSim::view(int index)
@@ -158,7 +106,7 @@ void TstModSim::pageAndViewsOfModule3()
     QCOMPARE(split->button(1)->text(), QStringLiteral("11-15"));
     m_page->tile(3)->findChild<QToolButton *>(QStringLiteral("toolBtn"))->click();
     QCOMPARE(modCurrentId, 3);
-    QVERIFY2(fits(m_page), qPrintable(m_clipped));
+    QVERIFY(fits(m_page));
 
     auto *input = qobject_cast<wgtMainInput *>(view(upsMod::MainInput));
     QVERIFY(input);
@@ -168,15 +116,15 @@ void TstModSim::pageAndViewsOfModule3()
     QTRY_COMPARE_WITH_TIMEOUT(input->findChild<QLabel *>("lblIRecVerVal")->text(), QStringLiteral("V2.7"), kWait);
     QCOMPARE(input->findChild<Dial *>("phaseA")->getMaxValue(), double(int(simValue(10009).toInt() * 1.5)));
     QTRY_COMPARE_WITH_TIMEOUT(m_page->tile(3)->led()->leftColor(), QColor(0, 255, 173), kWait);
-    QVERIFY2(fits(input), qPrintable(m_clipped));
-    screenshot(QStringLiteral("modules_range1_10.png"));
-    screenshot(QStringLiteral("modules_input_module3.png"));
+    QVERIFY(fits(input));
+    QVERIFY(m_panel.shoot(QStringLiteral("modules_range1_10.png")));
+    QVERIFY(m_panel.shoot(QStringLiteral("modules_input_module3.png")));
 
     split->button(1)->click();
     QTRY_VERIFY_WITH_TIMEOUT(m_page->tile(5)->btnEnabled(), kWait);
     QCOMPARE(m_page->tile(5)->idText(), QStringLiteral("15"));
     QVERIFY(m_page->tile(6)->isHidden());
-    screenshot(QStringLiteral("modules_range11_15.png"));
+    QVERIFY(m_panel.shoot(QStringLiteral("modules_range11_15.png")));
     split->button(0)->click();
     QTRY_COMPARE_WITH_TIMEOUT(m_page->tile(3)->btnStyle(), upsMod::kSelectedBtnStyle, kWait);
 
@@ -184,16 +132,16 @@ void TstModSim::pageAndViewsOfModule3()
     QVERIFY(output);
     QTRY_COMPARE_WITH_TIMEOUT(output->cellText(0, 0), simNumber(10528) + QStringLiteral(" V"), kWait);
     QCOMPARE(output->cellText(2, 1), simNumber(10535) + QStringLiteral(" Hz"));
-    QVERIFY2(fits(output), qPrintable(m_clipped));
-    screenshot(QStringLiteral("modules_output_module3.png"));
+    QVERIFY(fits(output));
+    QVERIFY(m_panel.shoot(QStringLiteral("modules_output_module3.png")));
 
     auto *load = qobject_cast<wgtModLoad *>(view(upsMod::Load));
     QVERIFY(load);
     QTRY_COMPARE_WITH_TIMEOUT(load->cellText(0, 0), simNumber(10828) + QStringLiteral(" kVA"), kWait);
     QCOMPARE(load->cellText(3, 1), simNumber(10838) + QStringLiteral(" %"));
     QCOMPARE(load->findChild<QRoundProgressBar *>("phaseB")->value(), simValue(10838).toDouble());
-    QVERIFY2(fits(load), qPrintable(m_clipped));
-    screenshot(QStringLiteral("modules_load_module3.png"));
+    QVERIFY(fits(load));
+    QVERIFY(m_panel.shoot(QStringLiteral("modules_load_module3.png")));
 
     auto *info = qobject_cast<wgtModInfo *>(view(upsMod::Information));
     QVERIFY(info);
@@ -202,13 +150,13 @@ void TstModSim::pageAndViewsOfModule3()
     QCOMPARE(info->dataTable()->shownCount(), 16);
     // Module 3's block starts with its input's battery voltages.
     QCOMPARE(info->dataTable()->valueText(0), simNumber(10240));
-    QVERIFY2(fits(info), qPrintable(m_clipped));
-    screenshot(QStringLiteral("modules_info_module3.png"));
+    QVERIFY(fits(info));
+    QVERIFY(m_panel.shoot(QStringLiteral("modules_info_module3.png")));
     info->pager()->setCurrentPage(2);
     QCOMPARE(info->dataTable()->shownCount(), 12);
     QTRY_VERIFY_WITH_TIMEOUT(!info->dataTable()->valueText(11).isEmpty(), kWait);
     QCOMPARE(info->dataTable()->valueText(11), simNumber(11318));
-    QVERIFY2(fits(info), qPrintable(m_clipped));
+    QVERIFY(fits(info));
     info->pager()->setCurrentPage(1);
 
     // The S-Code entry appears with a login above level 2.
@@ -226,9 +174,9 @@ void TstModSim::pageAndViewsOfModule3()
     const QString line = s.mid(0, 4).join(QStringLiteral(" - ")) + QStringLiteral("   ")
         + s.mid(4).join(QStringLiteral(" - "));
     QTRY_COMPARE_WITH_TIMEOUT(code->valueText(0), line, kWait);
-    QVERIFY2(fits(code), qPrintable(m_clipped));
-    QVERIFY2(fits(m_page->menuBar()), qPrintable(m_clipped));
-    screenshot(QStringLiteral("modules_scode_module3.png"));
+    QVERIFY(fits(code));
+    QVERIFY(fits(m_page->menuBar()));
+    QVERIFY(m_panel.shoot(QStringLiteral("modules_scode_module3.png")));
 }
 
 // Every register of the fifteen blocks lands in its module's rows, as the simulator serves it.
@@ -261,7 +209,7 @@ void TstModSim::workbookOfAllModules()
     };
     QTRY_VERIFY_WITH_TIMEOUT(coreServes(), kWait);
     const QString file = m_dir.filePath(QStringLiteral("all.xlsx"));
-    ExportFileDialog::setAnswerForTests([file](const QString &) { return file; });
+    m_panel.setChosenFile(file);
     BoxAnswer answer(m_main, QStringLiteral("btnOk"));
     code->downloadButton()->click();
     QCOMPARE(answer.texts, QStringList{m_main->m_language->getWord(QStringLiteral("strDownloadSucs"))});
@@ -307,11 +255,11 @@ void TstModSim::workbookOfAllModules()
 void TstModSim::absentModuleAndFaultLamp()
 {
     view(upsMod::MainInput);
-    QCOMPARE(m_sim.command(QStringLiteral("set 10017 32751")).left(2), QStringLiteral("ok"));
+    QCOMPARE(m_panel.sim().command(QStringLiteral("set 10017 32751")).left(2), QStringLiteral("ok"));
     QTRY_VERIFY_WITH_TIMEOUT(!m_page->tile(5)->btnEnabled(), kWait);
     QCOMPARE(m_page->tile(5)->btnStyle(), upsMod::kGreyBtnStyle);
     QVERIFY(!modPresentList.contains(QStringLiteral("5")));
-    QCOMPARE(m_sim.command(QStringLiteral("set 10020 18")).left(2), QStringLiteral("ok"));
+    QCOMPARE(m_panel.sim().command(QStringLiteral("set 10020 18")).left(2), QStringLiteral("ok"));
     QTRY_COMPARE_WITH_TIMEOUT(m_page->tile(3)->led()->leftColor(), QColor(255, 0, 36), kWait);
     QCOMPARE(m_page->tile(3)->led()->rightColor(), QColor(255, 0, 36));
     QCOMPARE(m_page->tile(3)->led()->lowerColor(), QColor(Qt::black));

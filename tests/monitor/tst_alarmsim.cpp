@@ -4,14 +4,10 @@
 #include <QtTest>
 
 #include "LanguageInterface.h"
-#include "RecordDb.h"
-#include "appstyle.h"
-#include "barfixture.h"
 #include "boxanswer.h"
-#include "exportfiledialog.h"
 #include "formmain.h"
 #include "pagealarm.h"
-#include "simulator.h"
+#include "simpanel.h"
 #include "textfit.h"
 #include "wgtcurrentalarm.h"
 #include "wgthistorytalarm.h"
@@ -20,8 +16,6 @@
 #include "wgtmenuitem.h"
 #include "wgtpagecontrol.h"
 #include "wgtwait.h"
-
-using namespace BarFixture;
 
 // The alarm page against the simulated UPS (model 2) through the connection bar, the real data
 // core, its history copy and the database plug-in, as the program runs.
@@ -35,60 +29,30 @@ private slots:
     void alarmsAndHistory();
 
 private:
-    void shoot(const QString &name);
-
+    SimPanel m_panel;
     FormMain *m_main = nullptr;
-    Simulator m_sim;
 };
 
 void TstAlarmSim::initTestCase()
 {
-    const QString appDir = QCoreApplication::applicationDirPath();
-    QDir::setCurrent(appDir);
-    QFile::remove(devProPath());
-    for (const char *file : {"data/devCfg.db", "data/hislog.db", "data/tmphislog.db"})
-        QFile::remove(QString::fromLatin1(file));
-    const QString linkDir = appDir + QStringLiteral("/dev");
-    QDir().mkpath(linkDir);
-    qputenv("UPS_COM_DIR", linkDir.toLocal8Bit());
-    QVERIFY(m_sim.start(2, 1, linkDir));
-    QVERIFY(openRecordDb());
-    // The program's own look, as the entry function sets it.
-    applyAppStyle();
-    m_main = new FormMain;
-    QVERIFY(m_main->m_language && m_main->m_database);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
-    QDir().mkpath(QStringLiteral(UPS_ARTIFACT_DIR));
+    QVERIFY(m_panel.open());
+    m_main = m_panel.window();
+    QVERIFY(m_panel.startSimulator(2));
 }
 
 void TstAlarmSim::cleanupTestCase()
 {
-    ExportFileDialog::setAnswerForTests(nullptr);
-    delete m_main;
-    closeRecordDb();
-    m_sim.stop();
-}
-
-void TstAlarmSim::shoot(const QString &name)
-{
-    QTest::qWait(300);
-    QVERIFY(m_main->grab().save(QStringLiteral(UPS_ARTIFACT_DIR "/") + name));
+    m_panel.close();
 }
 
 void TstAlarmSim::alarmsAndHistory()
 {
-    QCOMPARE(m_sim.command(QStringLiteral("event 12 0 14")).left(2), QStringLiteral("ok"));
-    address()->setText(QStringLiteral("1"));
-    models()->setCurrentIndex(0);
-    {
-        BoxAnswer answer(m_main, QStringLiteral("btnOk"));
-        button()->click();
-        QCoreApplication::processEvents();
-    }
-    QVERIFY(bar()->isConnected());
-    QCOMPARE(m_sim.command(QStringLiteral("alarm raise 1004")).left(2), QStringLiteral("ok"));
-    QCOMPARE(m_sim.command(QStringLiteral("alarm raise 1007")).left(2), QStringLiteral("ok"));
+    Simulator &sim = m_panel.sim();
+    // An event in the device's history before the connect starts the copy.
+    QCOMPARE(sim.command(QStringLiteral("event 12 0 14")).left(2), QStringLiteral("ok"));
+    QVERIFY(m_panel.connect(2));
+    QCOMPARE(sim.command(QStringLiteral("alarm raise 1004")).left(2), QStringLiteral("ok"));
+    QCOMPARE(sim.command(QStringLiteral("alarm raise 1007")).left(2), QStringLiteral("ok"));
 
     // The alarm page of page set 2.
     QWidget *set = m_main->m_stack->widget(2);
@@ -105,22 +69,20 @@ void TstAlarmSim::alarmsAndHistory()
     const QStringList colours{page->currentAlarm()->rows().at(0).color, page->currentAlarm()->rows().at(1).color};
     QVERIFY(colours.contains(QStringLiteral("#FF0000")));
     QVERIFY(colours.contains(QStringLiteral("#ffaa00")));
-    QStringList clipped = clippedTextsInLanguages(page, m_main->m_language);
-    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
-    shoot(QStringLiteral("alarms_current.png"));
+    QVERIFY(allFit(clippedTextsInLanguages(page, m_main->m_language)));
+    QVERIFY(m_panel.shoot(QStringLiteral("alarms_current.png")));
 
     // The copied history: the seeded events and those of the alarm changes, two pages or more.
     QTest::mousePress(page->menuBar()->findChildren<WgtMenuItem *>().at(1), Qt::LeftButton);
     wgtHistorytAlarm *history = page->historyAlarm();
     QVERIFY(history->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(history->rows().size() == 9 && history->pageControl()->getTotalPage() >= 2, 20000);
-    clipped = clippedTextsInLanguages(page, m_main->m_language);
-    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
-    shoot(QStringLiteral("alarms_history.png"));
+    QVERIFY(allFit(clippedTextsInLanguages(page, m_main->m_language)));
+    QVERIFY(m_panel.shoot(QStringLiteral("alarms_history.png")));
 
     // The download with the busy indicator up while the workbook is written.
     QTemporaryDir dir;
-    ExportFileDialog::setAnswerForTests([&dir](const QString &) { return dir.filePath(QStringLiteral("history")); });
+    m_panel.setChosenFile(dir.filePath(QStringLiteral("history")));
     BoxAnswer answer(m_main, QString());
     history->findChild<QPushButton *>(QStringLiteral("btnDownload"))->click();
     QTRY_VERIFY_WITH_TIMEOUT(!answer.texts.isEmpty(), 10000);

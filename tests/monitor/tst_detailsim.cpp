@@ -4,16 +4,11 @@
 #include <QtTest>
 
 #include "LanguageInterface.h"
-#include "RecordDb.h"
-#include "appstyle.h"
-#include "barfixture.h"
-#include "boxanswer.h"
 #include "datatable.h"
 #include "dial.h"
 #include "formmain.h"
-#include "mydatabase.h"
 #include "pageextend.h"
-#include "simulator.h"
+#include "simpanel.h"
 #include "textfit.h"
 #include "valueformat.h"
 #include "wgtcabinfo.h"
@@ -22,8 +17,6 @@
 #include "wgtmenubar.h"
 #include "wgtpagecontrol.h"
 #include "wgtupscabinetbattdata.h"
-
-using namespace BarFixture;
 
 // The detail views of page sets 2 and 3 against the simulated UPS, through the connection bar
 // and the real data core, as the program runs: live values, screenshots, words that fit.
@@ -40,76 +33,30 @@ private slots:
     void threePhaseModelViews();
 
 private:
-    void connectModel(int model);
-    void disconnect();
     PageExtend *detailPage(int set) const;
-    QString simValue(int id);
+    QString simValue(int id) { return m_panel.sim().value(id); }
     QString simNumber(int id);
     void checkTable(DataTable *table);
-    void screenshot(const QString &name);
-    bool fits(QWidget *view);
+    bool fits(QWidget *view) { return allFit(clippedTextsInLanguages(view, m_main->m_language)); }
 
+    SimPanel m_panel;
     FormMain *m_main = nullptr;
-    Simulator m_sim;
-    QString m_linkDir;
-    QString m_clipped;
 };
 
 void TstDetailSim::initTestCase()
 {
-    const QString appDir = QCoreApplication::applicationDirPath();
-    QDir::setCurrent(appDir);
-    QFile::remove(devProPath());
-    QFile::remove(QStringLiteral("data/devCfg.db"));
-    m_linkDir = appDir + QStringLiteral("/dev");
-    QDir().mkpath(m_linkDir);
-    qputenv("UPS_COM_DIR", m_linkDir.toLocal8Bit());
-    QVERIFY(openRecordDb());
-    // The program's own look, as the entry function sets it.
-    applyAppStyle();
-    m_main = new FormMain;
-    QVERIFY(m_main->m_language);
-    QVERIFY(m_main->m_protocol);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
-    QDir().mkpath(QStringLiteral(UPS_ARTIFACT_DIR));
+    QVERIFY(m_panel.open());
+    m_main = m_panel.window();
 }
 
 void TstDetailSim::cleanupTestCase()
 {
-    delete m_main;
-    closeRecordDb();
-    m_sim.stop();
+    m_panel.close();
 }
 
 void TstDetailSim::cleanup()
 {
-    if (bar()->isConnected())
-        disconnect();
-    m_sim.stop();
-}
-
-void TstDetailSim::connectModel(int model)
-{
-    QVERIFY(m_sim.start(model, 1, m_linkDir));
-    reshow();
-    QCOMPARE(ports()->currentText(), QStringLiteral("COM1"));
-    address()->setText(QStringLiteral("1"));
-    models()->setCurrentIndex(model - 2);
-    BoxAnswer answer(m_main, QStringLiteral("btnOk"));
-    button()->click();
-    QCoreApplication::processEvents();
-    QCOMPARE(answer.texts, QStringList());
-    QVERIFY(bar()->isConnected());
-    QCOMPARE(m_main->m_stack->currentIndex(), model);
-}
-
-void TstDetailSim::disconnect()
-{
-    BoxAnswer answer(m_main, QStringLiteral("btnOk"));
-    button()->click();
-    QCoreApplication::processEvents();
-    m_sim.stop();
+    QVERIFY(m_panel.disconnect());
 }
 
 PageExtend *TstDetailSim::detailPage(int set) const
@@ -119,12 +66,6 @@ PageExtend *TstDetailSim::detailPage(int set) const
             return page;
     }
     return nullptr;
-}
-
-QString TstDetailSim::simValue(int id)
-{
-    const QString answer = m_sim.command(QStringLiteral("get %1").arg(id));
-    return answer.startsWith(QLatin1String("ok ")) ? answer.mid(3) : QString();
 }
 
 // The simulator's value as the panel writes a number.
@@ -143,20 +84,6 @@ void TstDetailSim::checkTable(DataTable *table)
     }
 }
 
-// The words fit in the three languages; m_clipped names those that do not.
-bool TstDetailSim::fits(QWidget *view)
-{
-    m_clipped = clippedTextsInLanguages(view, m_main->m_language).join(QLatin1Char('\n'));
-    return m_clipped.isEmpty();
-}
-
-void TstDetailSim::screenshot(const QString &name)
-{
-    QTest::qWait(300);
-    const QPixmap shot = m_main->grab();
-    QVERIFY(shot.save(QStringLiteral(UPS_ARTIFACT_DIR "/") + name));
-}
-
 void TstDetailSim::detailViews_data()
 {
     QTest::addColumn<int>("model");
@@ -171,7 +98,7 @@ void TstDetailSim::detailViews()
     QFETCH(int, model);
     QFETCH(QString, powerUnit);
     QFETCH(int, infoPages);
-    connectModel(model);
+    QVERIFY(m_panel.connect(model));
     PageExtend *page = detailPage(model);
     QVERIFY(page);
     // Chosen in the page set's menu, as an operator does.
@@ -192,8 +119,8 @@ void TstDetailSim::detailViews()
              QStringLiteral("V%1.%2").arg(simValue(10171), simValue(10172)));
     QCOMPARE(inOut->findChild<QLabel *>("lblInvVerVal")->text(), simValue(10008));
     QCOMPARE(inOut->findChild<Dial *>("phaseB")->getMaxValue(), double(int(simValue(10009).toInt() * 1.5)));
-    QVERIFY2(fits(inOut), qPrintable(m_clipped));
-    screenshot(QStringLiteral("detail_inout") + suffix);
+    QVERIFY(fits(inOut));
+    QVERIFY(m_panel.shoot(QStringLiteral("detail_inout") + suffix));
 
     // Battery.
     page->getMenuBar()->setCurrentItem(1);
@@ -209,8 +136,8 @@ void TstDetailSim::detailViews()
     QCOMPARE(battery->dataTable()->shownCount(), 10);
     checkTable(battery->dataTable());
     QCOMPARE(battery->dataTable()->valueText(0), simNumber(10050));
-    QVERIFY2(fits(battery), qPrintable(m_clipped));
-    screenshot(QStringLiteral("detail_battery") + suffix);
+    QVERIFY(fits(battery));
+    QVERIFY(m_panel.shoot(QStringLiteral("detail_battery") + suffix));
 
     // Information, both pages.
     page->getMenuBar()->setCurrentItem(2);
@@ -220,15 +147,15 @@ void TstDetailSim::detailViews()
     QTRY_VERIFY_WITH_TIMEOUT(!info->dataTable()->valueText(0).isEmpty(), kWait);
     QCOMPARE(info->dataTable()->shownCount(), 16);
     checkTable(info->dataTable());
-    QVERIFY2(fits(info), qPrintable(m_clipped));
-    screenshot(QStringLiteral("detail_info") + suffix);
+    QVERIFY(fits(info));
+    QVERIFY(m_panel.shoot(QStringLiteral("detail_info") + suffix));
     info->pager()->setCurrentPage(2);
     QCOMPARE(info->dataTable()->shownCount(), 1);
     checkTable(info->dataTable());
-    QVERIFY2(fits(info), qPrintable(m_clipped));
+    QVERIFY(fits(info));
     info->pager()->setCurrentPage(1);
 
-    QVERIFY2(fits(page->getMenuBar()), qPrintable(m_clipped));
+    QVERIFY(fits(page->getMenuBar()));
     page->getMenuBar()->setCurrentItem(0);
 }
 
@@ -237,12 +164,7 @@ void TstDetailSim::detailViews()
 // position 5 are seen with live values.
 void TstDetailSim::threePhaseModelViews()
 {
-    QVERIFY(m_sim.start(0, 1, m_linkDir));
-    writeDevPro(R"([{"devType":2,"devId":0,"proto":0,"portType":1,"com":1,"addr":1,"baud":9600,"mode":0,)"
-                R"("IP":"","port":0}])");
-    QVERIFY(g_dataBase.init());
-    m_main->startPollTimer();
-    m_main->m_stack->setCurrentIndex(0);
+    QVERIFY(m_panel.connect(0));
     PageExtend *page = detailPage(0);
     QVERIFY(page);
     auto *pages = qobject_cast<QStackedWidget *>(page->parentWidget());
@@ -258,11 +180,11 @@ void TstDetailSim::threePhaseModelViews()
     QTRY_VERIFY_WITH_TIMEOUT(!battery->dataTable()->valueText(0).isEmpty(), 10000);
     QCOMPARE(battery->dataTable()->shownCount(), 8);
     checkTable(battery->dataTable());
-    QVERIFY2(fits(battery), qPrintable(m_clipped));
-    screenshot(QStringLiteral("detail_battery_model0.png"));
+    QVERIFY(fits(battery));
+    QVERIFY(m_panel.shoot(QStringLiteral("detail_battery_model0.png")));
     // The longer menus of page sets 0 and 1.
-    QVERIFY2(fits(page->getMenuBar()), qPrintable(m_clipped));
-    QVERIFY2(fits(detailPage(1)->getMenuBar()), qPrintable(m_clipped));
+    QVERIFY(fits(page->getMenuBar()));
+    QVERIFY(fits(detailPage(1)->getMenuBar()));
 
     wgtCabInfo info(0);
     info.show();
@@ -272,11 +194,8 @@ void TstDetailSim::threePhaseModelViews()
     info.pager()->setCurrentPage(2);
     QCOMPARE(info.dataTable()->shownCount(), 7);
     checkTable(info.dataTable());
-    QVERIFY2(fits(&info), qPrintable(m_clipped));
+    QVERIFY(fits(&info));
     info.hide();
-
-    m_main->stopPollTimer();
-    g_dataBase.stop(QStringLiteral("COM1"));
     m_main->m_stack->setCurrentIndex(2);
 }
 

@@ -3,17 +3,13 @@
 #include <QtTest>
 
 #include "LanguageInterface.h"
-#include "RecordDb.h"
-#include "appstyle.h"
-#include "barfixture.h"
 #include "dial.h"
 #include "formmain.h"
-#include "mydatabase.h"
 #include "pageextend.h"
 #include "pageupsscope.h"
 #include "phaseview.h"
 #include "qcustomplot.h"
-#include "simulator.h"
+#include "simpanel.h"
 #include "textfit.h"
 #include "wgtleftmenubar.h"
 #include "wgtload.h"
@@ -21,11 +17,8 @@
 #include "wgtmenuitem.h"
 #include "wgtwaveformview.h"
 
-using namespace BarFixture;
-
 // The views of page sets 0 and 1 against the simulated models 0 and 1 through the real data core.
-// The connection bar offers neither model, so the test writes the device file and starts the
-// device side itself, as a connect would.
+// The connection bar offers neither model: the device side starts from the device file.
 class TstSets01Sim : public QObject
 {
     Q_OBJECT
@@ -39,57 +32,27 @@ private slots:
     void waveForms();
 
 private:
-    void start(int model);
     void showPage(int set, int page);
-    QString simNumber(int id);
-    void shoot(const QString &name);
 
+    SimPanel m_panel;
     FormMain *m_main = nullptr;
-    Simulator m_sim;
-    QString m_linkDir;
 };
 
 void TstSets01Sim::initTestCase()
 {
-    const QString appDir = QCoreApplication::applicationDirPath();
-    QDir::setCurrent(appDir);
-    QFile::remove(QStringLiteral("data/devCfg.db"));
-    m_linkDir = appDir + QStringLiteral("/dev");
-    QDir().mkpath(m_linkDir);
-    qputenv("UPS_COM_DIR", m_linkDir.toLocal8Bit());
-    QVERIFY(openRecordDb());
-    // The program's own look, as the entry function sets it.
-    applyAppStyle();
-    m_main = new FormMain;
-    QVERIFY(m_main->m_language);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
-    QDir().mkpath(QStringLiteral(UPS_ARTIFACT_DIR));
+    QVERIFY(m_panel.open());
+    m_main = m_panel.window();
 }
 
 void TstSets01Sim::cleanupTestCase()
 {
-    delete m_main;
-    closeRecordDb();
+    m_panel.close();
 }
 
 void TstSets01Sim::cleanup()
 {
-    m_main->stopPollTimer();
-    g_dataBase.stop(QStringLiteral("COM1"));
-    m_sim.stop();
+    QVERIFY(m_panel.disconnect());
     m_main->m_stack->setCurrentIndex(2);
-}
-
-void TstSets01Sim::start(int model)
-{
-    QVERIFY(m_sim.start(model, 1, m_linkDir));
-    writeDevPro(QStringLiteral(R"([{"devType":2,"devId":0,"proto":%1,"portType":1,"com":1,"addr":1,"baud":9600,)"
-                               R"("mode":0,"IP":"","port":0}])")
-                    .arg(model)
-                    .toUtf8());
-    QVERIFY(g_dataBase.init());
-    m_main->startPollTimer();
 }
 
 void TstSets01Sim::showPage(int set, int page)
@@ -98,18 +61,6 @@ void TstSets01Sim::showPage(int set, int page)
     QWidget *setWidget = m_main->m_stack->widget(set);
     setWidget->findChild<wgtLeftMenuBar *>(QStringLiteral("m_titleBar"))->setCurrentIndex(page);
     QCoreApplication::processEvents();
-}
-
-QString TstSets01Sim::simNumber(int id)
-{
-    const QString answer = m_sim.command(QStringLiteral("get %1").arg(id));
-    return answer.mid(3);
-}
-
-void TstSets01Sim::shoot(const QString &name)
-{
-    QTest::qWait(300);
-    QVERIFY(m_main->grab().save(QStringLiteral(UPS_ARTIFACT_DIR "/") + name));
 }
 
 void TstSets01Sim::views_data()
@@ -122,7 +73,7 @@ void TstSets01Sim::views_data()
 void TstSets01Sim::views()
 {
     QFETCH(int, model);
-    start(model);
+    QVERIFY(m_panel.connect(model));
     showPage(model, 1);
     PageExtend *page = nullptr;
     for (PageExtend *p : m_main->findChildren<PageExtend *>()) {
@@ -146,22 +97,21 @@ void TstSets01Sim::views()
             QVERIFY(load);
             QTRY_VERIFY_WITH_TIMEOUT(load->cellText(2, 2).endsWith(QLatin1String(" %")), 10000);
         }
-        const QStringList clipped = clippedTextsInLanguages(current, m_main->m_language);
-        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
-        shoot(QStringLiteral("sets01_%1_model%2.png").arg(QString::fromLatin1(names[view])).arg(model));
+        QVERIFY(allFit(clippedTextsInLanguages(current, m_main->m_language)));
+        QVERIFY(m_panel.shoot(QStringLiteral("sets01_%1_model%2.png").arg(QString::fromLatin1(names[view])).arg(model)));
     }
     // One phase over the control socket, and back.
     page->getMenuBar()->setCurrentItem(0);
     auto *bypass = qobject_cast<PhaseView *>(page->stack()->currentWidget());
-    QCOMPARE(m_sim.command(QStringLiteral("set 10007 1")).left(2), QStringLiteral("ok"));
+    QCOMPARE(m_panel.sim().command(QStringLiteral("set 10007 1")).left(2), QStringLiteral("ok"));
     QTRY_COMPARE_WITH_TIMEOUT(bypass->cellText(0, 1), QStringLiteral("- -"), 10000);
-    QCOMPARE(m_sim.command(QStringLiteral("set 10007 7")).left(2), QStringLiteral("ok"));
+    QCOMPARE(m_panel.sim().command(QStringLiteral("set 10007 7")).left(2), QStringLiteral("ok"));
     QTRY_VERIFY_WITH_TIMEOUT(bypass->cellText(0, 1) != QLatin1String("- -"), 10000);
 }
 
 void TstSets01Sim::waveForms()
 {
-    start(0);
+    QVERIFY(m_panel.connect(0));
     // The wave-form page is the last page of page set 0.
     auto *pages = m_main->m_stack->widget(0)->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
     showPage(0, pages->count() - 1);
@@ -188,9 +138,8 @@ void TstSets01Sim::waveForms()
             return true;
         };
         QTRY_VERIFY_WITH_TIMEOUT(sines(), 10000);
-        const QStringList clipped = clippedTextsInLanguages(scope, m_main->m_language);
-        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
-        shoot(QStringLiteral("wave_q%1.png").arg(quantity));
+        QVERIFY(allFit(clippedTextsInLanguages(scope, m_main->m_language)));
+        QVERIFY(m_panel.shoot(QStringLiteral("wave_q%1.png").arg(quantity)));
     }
 }
 

@@ -7,15 +7,13 @@
 
 #include "CustomEventType.h"
 #include "LanguageInterface.h"
-#include "RecordDb.h"
 #include "alarmcontrol.h"
 #include "barfixture.h"
 #include "boxanswer.h"
 #include "cuslable.h"
 #include "formmain.h"
-#include "mydatabase.h"
 #include "pagesysoverview.h"
-#include "simulator.h"
+#include "simpanel.h"
 #include "textfit.h"
 #include "wgtflow.h"
 #include "wgtmsgbox_h.h"
@@ -67,69 +65,36 @@ private:
     void connectModel(int model);
     void disconnectModel();
     PageSysOverview *overview(int pageSet) const;
-    bool waitForDevice(const QString &vId, const QString &value);
     void press(QWidget *label, const QString &button, QStringList *texts);
     QStringList clippedInLanguages(QWidget *page);
 
+    SimPanel m_panel;
     FormMain *m_main = nullptr;
-    Simulator m_sim;
     int m_model = -1;
 };
 
 void TstOverviewSim::initTestCase()
 {
-    const QString appDir = QCoreApplication::applicationDirPath();
-    QDir::setCurrent(appDir);
-    QFile::remove(devProPath());
-    QFile::remove(QStringLiteral("data/devCfg.db"));
-    const QString linkDir = appDir + QStringLiteral("/dev");
-    QDir().mkpath(linkDir);
-    qputenv("UPS_COM_DIR", linkDir.toLocal8Bit());
     WgtMsgBox_H::setSelfCloseInterval(5000);
-    QVERIFY(openRecordDb());
-
-    m_main = new FormMain;
-    QVERIFY(m_main->m_language);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    QVERIFY(m_panel.open());
+    m_main = m_panel.window();
 }
 
 void TstOverviewSim::cleanupTestCase()
 {
-    delete m_main;
-    closeRecordDb();
+    m_panel.close();
 }
 
 void TstOverviewSim::cleanup()
 {
     disconnectModel();
-    m_sim.stop();
     m_main->m_user.auth = -1;
 }
 
 void TstOverviewSim::connectModel(int model)
 {
-    const QString linkDir = QCoreApplication::applicationDirPath() + QStringLiteral("/dev");
-    QVERIFY(m_sim.start(model, 1, linkDir));
     m_model = model;
-    if (model == 2 || model == 3) {
-        reshow();
-        QCOMPARE(ports()->currentText(), QStringLiteral("COM1"));
-        address()->setText(QStringLiteral("1"));
-        models()->setCurrentIndex(model - 2);
-        BoxAnswer answer(m_main, QStringLiteral("btnOk"));
-        button()->click();
-        QVERIFY(bar()->isConnected());
-        QCOMPARE(answer.texts, QStringList());
-    } else {
-        writeDevPro(QStringLiteral(R"([{"devType":2,"devId":0,"proto":%1,"portType":1,"com":1,"addr":1,)"
-                                   R"("baud":9600,"mode":0,"IP":"","port":0}])")
-                        .arg(model)
-                        .toUtf8());
-        QVERIFY(g_dataBase.init());
-        m_main->startPollTimer();
-    }
-    m_main->m_stack->setCurrentIndex(model);
+    QVERIFY(m_panel.connect(model));
     QVERIFY(overview(model)->isVisible());
 }
 
@@ -137,33 +102,18 @@ void TstOverviewSim::disconnectModel()
 {
     if (m_model < 0)
         return;
-    if (bar()->isConnected()) {
-        BoxAnswer answer(m_main, QStringLiteral("btnOk"));
-        button()->click();
-        QCoreApplication::sendPostedEvents();
-    } else {
-        m_main->stopPollTimer();
-        g_dataBase.stop(QStringLiteral("COM1"));
+    // Without the bar, nothing else tells the widgets that the device side stopped.
+    const bool fromDeviceFile = !bar()->isConnected();
+    QVERIFY(m_panel.disconnect());
+    QCoreApplication::sendPostedEvents();
+    if (fromDeviceFile)
         postToAll(eEventDevConnect);
-    }
     m_model = -1;
 }
 
 PageSysOverview *TstOverviewSim::overview(int pageSet) const
 {
     return m_main->m_stack->widget(pageSet)->findChild<PageSysOverview *>();
-}
-
-bool TstOverviewSim::waitForDevice(const QString &vId, const QString &value)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 8000) {
-        if (m_sim.command(QStringLiteral("get ") + vId) == QStringLiteral("ok ") + value)
-            return true;
-        QTest::qWait(200);
-    }
-    return false;
 }
 
 void TstOverviewSim::press(QWidget *label, const QString &button, QStringList *texts)
@@ -233,26 +183,23 @@ void TstOverviewSim::liveValues()
 
     // Alarms raised on the device reach the box, the newest first.
     auto *alarms = child<AlarmControl>(page, "wgtBatt");
-    QCOMPARE(m_sim.command(QStringLiteral("alarm raise 1004")), QStringLiteral("ok"));
+    QCOMPARE(m_panel.sim().command(QStringLiteral("alarm raise 1004")), QStringLiteral("ok"));
     QTRY_VERIFY_WITH_TIMEOUT(!text(alarms, "lblAlarmMsg").isEmpty(), 10000);
     QCOMPARE(child<QLabel>(alarms, "lblAlarmMsg")->styleSheet(), QStringLiteral("color:#ffaa00;"));
     const QString first = text(alarms, "lblAlarmMsg");
-    QCOMPARE(m_sim.command(QStringLiteral("alarm raise 1007")), QStringLiteral("ok"));
+    QCOMPARE(m_panel.sim().command(QStringLiteral("alarm raise 1007")), QStringLiteral("ok"));
     QTRY_COMPARE_WITH_TIMEOUT(text(alarms, "lblAlarmMsg_2"), first, 10000);
     QCOMPARE(child<QLabel>(alarms, "lblAlarmMsg")->styleSheet(), QStringLiteral("color:#FF0000;"));
     QVERIFY(text(alarms, "lblAlarmMsg_3").isEmpty());
 
-    const QStringList clipped = clippedInLanguages(page);
-    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+    QVERIFY(allFit(clippedInLanguages(page)));
 
     QTest::qWait(1200);
-    const QPixmap shot = m_main->grab();
-    QCOMPARE(shot.size(), QSize(1200, 800));
-    QDir().mkpath(QStringLiteral(UPS_ARTIFACT_DIR));
-    QVERIFY(shot.save(QStringLiteral(UPS_ARTIFACT_DIR "/overview_model%1.png").arg(model)));
+    QCOMPARE(m_main->size(), QSize(1200, 800));
+    QVERIFY(m_panel.shoot(QStringLiteral("overview_model%1.png").arg(model)));
 
-    QCOMPARE(m_sim.command(QStringLiteral("alarm clear 1004")), QStringLiteral("ok"));
-    QCOMPARE(m_sim.command(QStringLiteral("alarm clear 1007")), QStringLiteral("ok"));
+    QCOMPARE(m_panel.sim().command(QStringLiteral("alarm clear 1004")), QStringLiteral("ok"));
+    QCOMPARE(m_panel.sim().command(QStringLiteral("alarm clear 1007")), QStringLiteral("ok"));
     QTRY_VERIFY_WITH_TIMEOUT(text(alarms, "lblAlarmMsg").isEmpty(), 10000);
 
     // A disconnect clears the page.
@@ -270,8 +217,8 @@ void TstOverviewSim::selfAgingReachesTheDevice()
     QTRY_COMPARE_WITH_TIMEOUT(title->text(), QStringLiteral("TL3000 (P)"), 8000);
 
     // The model line reads 20014, the diagram 20010.
-    QCOMPARE(m_sim.command(QStringLiteral("set 20014 1797")), QStringLiteral("ok"));
-    QCOMPARE(m_sim.command(QStringLiteral("set 20010 1797")), QStringLiteral("ok"));
+    QCOMPARE(m_panel.sim().command(QStringLiteral("set 20014 1797")), QStringLiteral("ok"));
+    QCOMPARE(m_panel.sim().command(QStringLiteral("set 20010 1797")), QStringLiteral("ok"));
     QTRY_COMPARE_WITH_TIMEOUT(title->text(), QStringLiteral("TL3000 (A)"), 8000);
     QTRY_COMPARE_WITH_TIMEOUT(child<wgtFlow>(page, "wgtF")->codes().modeCode, 1797, 8000);
 
@@ -283,11 +230,11 @@ void TstOverviewSim::selfAgingReachesTheDevice()
     m_main->m_user.auth = 0;
     press(title, QStringLiteral("btnOk"), &texts);
     QCOMPARE(texts, QStringList{m_main->m_language->getWord(QStringLiteral("strSelfAging")) + QChar(0xFF1F)});
-    QVERIFY(waitForDevice(QStringLiteral("20012"), QStringLiteral("1")));
+    QVERIFY(m_panel.sim().waitFor(20012, QStringLiteral("1")));
 
     press(title, QStringLiteral("btnCancel"), &texts);
     QCOMPARE(texts.size(), 1);
-    QVERIFY(waitForDevice(QStringLiteral("20012"), QStringLiteral("65535")));
+    QVERIFY(m_panel.sim().waitFor(20012, QStringLiteral("65535")));
 }
 
 QTEST_MAIN(TstOverviewSim)

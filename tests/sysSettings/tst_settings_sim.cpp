@@ -9,22 +9,18 @@
 
 #include <functional>
 
-#include "DataFolders.h"
 #include "LanguageInterface.h"
 #include "LoginManageInterface.h"
-#include "RecordDb.h"
 #include "barfixture.h"
-#include "appstyle.h"
 #include "boxanswer.h"
 #include "datatabwidget.h"
 #include "formmain.h"
 #include "gridwidget.h"
 #include "itemwidget.h"
-#include "mydatabase.h"
 #include "p_keyboard.h"
 #include "pagegroup.h"
 #include "pagesystemsettings.h"
-#include "simulator.h"
+#include "simpanel.h"
 #include "textfit.h"
 #include "wgtleftmenubar.h"
 #include "wgtpagecontrol.h"
@@ -47,20 +43,6 @@ constexpr int kSystemGroup = 4355;
 constexpr int kBatteryGroup = 4357;
 constexpr int kPortGroup = 404;
 constexpr int kPasswordGroup = 28;
-
-void saveShot(QWidget *w, const char *name)
-{
-    QDir().mkpath(QStringLiteral(UPS_ARTIFACT_DIR));
-    QVERIFY(w->grab().save(QStringLiteral(UPS_ARTIFACT_DIR "/%1").arg(QString::fromLatin1(name))));
-}
-
-// Each clipped text on a line of its own: the list can be longer than a failure message holds.
-void expectAllFit(const QStringList &clipped)
-{
-    for (const QString &entry : clipped)
-        qWarning().noquote() << "clipped:" << entry;
-    QVERIFY2(clipped.isEmpty(), "words do not fit, see the lines above");
-}
 
 } // namespace
 
@@ -94,51 +76,24 @@ private:
     // The grid row of parameter vId on the table's shown page.
     ItemWidget *rowOf(DataTabWidget *table, int vId);
     QString shownValue(DataTabWidget *table, int vId);
-    bool waitForDevice(int vId, const QString &value);
-    QStringList press(QAbstractButton *button);
+    QStringList press(QAbstractButton *button) { return m_panel.press(button); }
     QString word(const char *key) const { return m_main->m_language->getWord(QString::fromLatin1(key)); }
 
+    SimPanel m_panel;
     FormMain *m_main = nullptr;
-    Simulator m_sim;
 };
 
 void TstSettingsSim::initTestCase()
 {
-    const QString appDir = QCoreApplication::applicationDirPath();
-    QDir::setCurrent(appDir);
-    QFile::remove(devProPath());
-    QFile::remove(QStringLiteral("data/devCfg.db"));
-    QFile::remove(DataFolders::userFile());
-    const QString linkDir = appDir + QStringLiteral("/dev");
-    QDir().mkpath(linkDir);
-    qputenv("UPS_COM_DIR", linkDir.toLocal8Bit());
-    QVERIFY(m_sim.start(2, 1, linkDir));
-    QVERIFY(openRecordDb());
-
-    applyAppStyle();   // the look the program has
     WgtMsgBox_H::setSelfCloseInterval(5000);
-    m_main = new FormMain;
-    QVERIFY(m_main->m_language);
-    QVERIFY(m_main->m_loginManage);
-    QVERIFY(m_main->m_protocol);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
-
-    reshow();
-    QCOMPARE(ports()->currentText(), QStringLiteral("COM1"));
-    address()->setText(QStringLiteral("1"));
-    models()->setCurrentIndex(0);
-    QCOMPARE(press(button()), QStringList());
-    QVERIFY(bar()->isConnected());
+    QVERIFY(m_panel.open());
+    m_main = m_panel.window();
+    QVERIFY(m_panel.connect(2));
 }
 
 void TstSettingsSim::cleanupTestCase()
 {
-    FormMain::logout();
-    QCoreApplication::processEvents();
-    delete m_main;
-    closeRecordDb();
-    m_sim.stop();
+    m_panel.close();
 }
 
 void TstSettingsSim::init()
@@ -204,27 +159,6 @@ QString TstSettingsSim::shownValue(DataTabWidget *table, int vId)
     return QString();
 }
 
-bool TstSettingsSim::waitForDevice(int vId, const QString &value)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 8000) {
-        if (m_sim.command(QStringLiteral("get %1").arg(vId)) == QStringLiteral("ok ") + value)
-            return true;
-        QTest::qWait(200);
-    }
-    qWarning() << "device holds" << m_sim.command(QStringLiteral("get %1").arg(vId));
-    return false;
-}
-
-QStringList TstSettingsSim::press(QAbstractButton *button)
-{
-    BoxAnswer answer(m_main, QStringLiteral("btnOk"));
-    button->click();
-    QCoreApplication::processEvents();
-    return answer.texts;
-}
-
 void TstSettingsSim::groupsFollowTheLogin_data()
 {
     QTest::addColumn<QString>("usr");
@@ -287,7 +221,7 @@ void TstSettingsSim::parameterWrittenAndReadBack()
     BoxAnswer answer(m_main, QStringLiteral("btnOk"));
     rowOf(t, vId)->changeVal(value);
     QTRY_COMPARE(answer.texts, QStringList{word("strConfirm")});
-    QVERIFY(waitForDevice(vId, value));
+    QVERIFY(m_panel.sim().waitFor(vId, value));
     QTRY_COMPARE_WITH_TIMEOUT(shownValue(t, vId), value, 5000);
 }
 
@@ -307,11 +241,11 @@ void TstSettingsSim::logoutLeavesNothingToEdit()
     QCOMPARE(t->dev().devType, -1);
 
     // An edit that was still under way sends nothing for the logged-out user.
-    const QString before = m_sim.command(QStringLiteral("get 20093"));
+    const QString before = m_panel.sim().command(QStringLiteral("get 20093"));
     BoxAnswer answer(m_main, QStringLiteral("btnOk"));
     row->changeVal(QStringLiteral("99"));
     QTest::qWait(1500);
-    QCOMPARE(m_sim.command(QStringLiteral("get 20093")), before);
+    QCOMPARE(m_panel.sim().command(QStringLiteral("get 20093")), before);
 }
 
 void TstSettingsSim::wordsFit()
@@ -334,7 +268,7 @@ void TstSettingsSim::wordsFit()
                 clipped.append(QStringLiteral("group %1 page %2: %3").arg(f1).arg(p).arg(entry));
         }
     }
-    expectAllFit(clipped);
+    QVERIFY(allFit(clipped));
 }
 
 void TstSettingsSim::screenshots()
@@ -349,27 +283,21 @@ void TstSettingsSim::screenshots()
     QCOMPARE(t->currentPage(), 3);
     QTRY_VERIFY_WITH_TIMEOUT(!shownValue(t, 20116).isEmpty(), 5000);
     QTest::qWait(1200);
-    saveShot(m_main, "settings_battery_set2.png");
+    QVERIFY(m_panel.shoot(QStringLiteral("settings_battery_set2.png")));
 
     logIn(kFactory);
     m = menu(2);
     choose(m, kPasswordGroup);
     QCOMPARE(m->stack()->currentIndex(), int(PageGroup::PasswordPage));
     m->stack()->currentWidget()->findChild<QLineEdit *>(QStringLiteral("lblOriPasswordVal"))->setText("secret");
-    saveShot(m_main, "settings_password.png");
+    QVERIFY(m_panel.shoot(QStringLiteral("settings_password.png")));
 }
 
 void TstSettingsSim::portPageOfModel0()
 {
     // The connection bar offers the TL models; model 0 comes from its device file.
-    QCOMPARE(press(button()), QStringList());
-    QVERIFY(!bar()->isConnected());
-    m_sim.stop();
-    const QString linkDir = QCoreApplication::applicationDirPath() + QStringLiteral("/dev");
-    QVERIFY(m_sim.start(0, 1, linkDir));
-    writeDevPro(R"([{"devType":2,"devId":0,"proto":0,"portType":1,"com":1,"addr":1,"baud":9600,"mode":0,)"
-                R"("IP":"","port":0,"name":"UPS"}])");
-    QVERIFY(g_dataBase.init());
+    QVERIFY(m_panel.disconnect());
+    QVERIFY(m_panel.connect(0));
 
     logIn(kFactory);
     PageSystemSettings *page = openSettings(0);
@@ -393,9 +321,9 @@ void TstSettingsSim::portPageOfModel0()
     };
     QVERIFY(reshowUntil([&] { return set->isEnabled(); }));
     QCOMPARE(ports->findChild<QLineEdit *>(QStringLiteral("lineEditAddr232"))->text(),
-             m_sim.command(QStringLiteral("get 20031")).mid(3));
-    QCOMPARE(addr485->text(), m_sim.command(QStringLiteral("get 20036")).mid(3));
-    const int baud = m_sim.command(QStringLiteral("get 20039")).mid(3).toInt();
+             m_panel.sim().command(QStringLiteral("get 20031")).mid(3));
+    QCOMPARE(addr485->text(), m_panel.sim().command(QStringLiteral("get 20036")).mid(3));
+    const int baud = m_panel.sim().command(QStringLiteral("get 20039")).mid(3).toInt();
     QCOMPARE(ports->findChild<QComboBox *>(QStringLiteral("cmboxBaudRate485"))->currentText(),
              m_main->m_language->getWord(baud));
 
@@ -405,17 +333,15 @@ void TstSettingsSim::portPageOfModel0()
     P_KeyBoard::instance()->EnterBtnClicked();
     QCOMPARE(addr485->text(), QStringLiteral("7"));
     QCOMPARE(press(set), (QStringList{word("strConfirm"), word("strSetSuc")}));
-    QVERIFY(waitForDevice(20036, QStringLiteral("7")));
+    QVERIFY(m_panel.sim().waitFor(20036, QStringLiteral("7")));
 
     // Shown again, the page reads what the device now holds.
     addr485->clear();
     QVERIFY(reshowUntil([&] { return addr485->text() == QLatin1String("7"); }));
-    saveShot(m_main, "settings_ports_set0.png");
+    QVERIFY(m_panel.shoot(QStringLiteral("settings_ports_set0.png")));
+    QVERIFY(allFit(clippedTextsInLanguages(page, m_main->m_language)));
 
-    const QStringList clipped = clippedTextsInLanguages(page, m_main->m_language);
-    expectAllFit(clipped);
-
-    g_dataBase.stop(QStringLiteral("COM1"));
+    QVERIFY(m_panel.disconnect());
     QFile::remove(devProPath());
 }
 

@@ -8,19 +8,13 @@
 #include <QStackedWidget>
 #include <QtTest>
 
-#include "DataFolders.h"
 #include "LanguageInterface.h"
 #include "LoginManageInterface.h"
-#include "RecordDb.h"
-#include "appstyle.h"
 #include "barfixture.h"
-#include "boxanswer.h"
-#include "exportfiledialog.h"
 #include "formmain.h"
-#include "mydatabase.h"
 #include "pagegroup.h"
 #include "pagesystemsettings.h"
-#include "simulator.h"
+#include "simpanel.h"
 #include "textfit.h"
 #include "wgtleftmenubar.h"
 #include "wgtmsgbox_h.h"
@@ -31,19 +25,6 @@ using namespace BarFixture;
 namespace {
 
 constexpr int kIdentityGroup = 133;
-
-void saveShot(QWidget *w, const char *name)
-{
-    QDir().mkpath(QStringLiteral(UPS_ARTIFACT_DIR));
-    QVERIFY(w->grab().save(QStringLiteral(UPS_ARTIFACT_DIR "/%1").arg(QString::fromLatin1(name))));
-}
-
-void expectAllFit(const QStringList &clipped)
-{
-    for (const QString &entry : clipped)
-        qWarning().noquote() << "clipped:" << entry;
-    QVERIFY2(clipped.isEmpty(), "words do not fit, see the lines above");
-}
 
 } // namespace
 
@@ -67,47 +48,22 @@ private slots:
 
 private:
     wgtShowSet *openIdentity(int set);
-    QString simValue(int id) { return m_sim.command(QStringLiteral("get %1").arg(id)).mid(3); }
-    bool waitForDevice(int vId, const QString &value);
-    QStringList press(QAbstractButton *button);
+    QString simValue(int id) { return m_panel.sim().value(id); }
+    QStringList press(QAbstractButton *button) { return m_panel.press(button); }
     QString word(const char *key) const { return m_main->m_language->getWord(QString::fromLatin1(key)); }
     template<typename T>
     T *w(wgtShowSet *page, const char *name) { return page->findChild<T *>(QString::fromLatin1(name)); }
 
+    SimPanel m_panel;
     FormMain *m_main = nullptr;
-    Simulator m_sim;
-    QString m_chosen;
 };
 
 void TstShowSetSim::initTestCase()
 {
-    const QString appDir = QCoreApplication::applicationDirPath();
-    QDir::setCurrent(appDir);
-    QFile::remove(devProPath());
-    QFile::remove(QStringLiteral("data/devCfg.db"));
-    QFile::remove(DataFolders::userFile());
-    const QString linkDir = appDir + QStringLiteral("/dev");
-    QDir().mkpath(linkDir);
-    qputenv("UPS_COM_DIR", linkDir.toLocal8Bit());
-    QVERIFY(m_sim.start(2, 1, linkDir));
-    QVERIFY(openRecordDb());
-
-    applyAppStyle();
     WgtMsgBox_H::setSelfCloseInterval(5000);
-    ExportFileDialog::setAnswerForTests([this](const QString &) { return m_chosen; });
-    m_main = new FormMain;
-    QVERIFY(m_main->m_language);
-    QVERIFY(m_main->m_loginManage);
-    QVERIFY(m_main->m_protocol);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
-
-    reshow();
-    QCOMPARE(ports()->currentText(), QStringLiteral("COM1"));
-    address()->setText(QStringLiteral("1"));
-    models()->setCurrentIndex(0);
-    QCOMPARE(press(button()), QStringList());
-    QVERIFY(bar()->isConnected());
+    QVERIFY(m_panel.open());
+    m_main = m_panel.window();
+    QVERIFY(m_panel.connect(2));
 
     UserInfo record;
     QVERIFY(m_main->m_loginManage->checkUser(QStringLiteral("FE"), QStringLiteral("Factory-6193"), record));
@@ -117,11 +73,7 @@ void TstShowSetSim::initTestCase()
 
 void TstShowSetSim::cleanupTestCase()
 {
-    FormMain::logout();
-    QCoreApplication::processEvents();
-    delete m_main;
-    closeRecordDb();
-    m_sim.stop();
+    m_panel.close();
 }
 
 wgtShowSet *TstShowSetSim::openIdentity(int set)
@@ -146,27 +98,6 @@ wgtShowSet *TstShowSetSim::openIdentity(int set)
     return nullptr;
 }
 
-bool TstShowSetSim::waitForDevice(int vId, const QString &value)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 8000) {
-        if (simValue(vId) == value)
-            return true;
-        QTest::qWait(200);
-    }
-    qWarning() << "device holds" << simValue(vId) << "for" << vId;
-    return false;
-}
-
-QStringList TstShowSetSim::press(QAbstractButton *button)
-{
-    BoxAnswer answer(m_main, QStringLiteral("btnOk"));
-    button->click();
-    QCoreApplication::processEvents();
-    return answer.texts;
-}
-
 void TstShowSetSim::textsWrittenAndReadBack()
 {
     wgtShowSet *page = openIdentity(2);
@@ -182,19 +113,19 @@ void TstShowSetSim::textsWrittenAndReadBack()
 
     w<QLineEdit>(page, "lineEditSN")->setText(QStringLiteral("0123456789AB"));
     QCOMPARE(press(w<QPushButton>(page, "btnSnSet")), (QStringList{word("strConfirm"), word("strChgSuc")}));
-    QVERIFY(waitForDevice(20075, QStringLiteral("291")));
-    QVERIFY(waitForDevice(20076, QStringLiteral("17767")));
-    QVERIFY(waitForDevice(20077, QStringLiteral("35243")));
+    QVERIFY(m_panel.sim().waitFor(20075, QStringLiteral("291")));
+    QVERIFY(m_panel.sim().waitFor(20076, QStringLiteral("17767")));
+    QVERIFY(m_panel.sim().waitFor(20077, QStringLiteral("35243")));
 }
 
 void TstShowSetSim::clockSynchronised()
 {
     wgtShowSet *page = openIdentity(2);
     // Set the device a year back first, so the synchronisation has something to do.
-    QVERIFY(m_sim.command(QStringLiteral("set 20029 %1").arg(QDate::currentDate().year() - 2001)).startsWith("ok"));
+    QVERIFY(m_panel.sim().command(QStringLiteral("set 20029 %1").arg(QDate::currentDate().year() - 2001)).startsWith("ok"));
     QCOMPARE(press(w<QPushButton>(page, "btnSetTime")), (QStringList{word("strConfirm"), word("strMpltSuc")}));
     const QDateTime now = QDateTime::currentDateTime();
-    QVERIFY(waitForDevice(20029, QString::number(now.date().year() - 2000)));
+    QVERIFY(m_panel.sim().waitFor(20029, QString::number(now.date().year() - 2000)));
     QCOMPARE(simValue(20028), QString::number(now.date().month()));
     QCOMPARE(simValue(20027), QString::number(now.date().day()));
     QCOMPARE(simValue(20026), QString::number(now.time().hour()));
@@ -203,11 +134,12 @@ void TstShowSetSim::clockSynchronised()
 void TstShowSetSim::exportThenImport()
 {
     wgtShowSet *page = openIdentity(2);
-    m_chosen = QDir::current().filePath(QStringLiteral("data/upsCfg_sim"));
-    QFile::remove(m_chosen + ".xlsx");
+    const QString chosen = QDir::current().filePath(QStringLiteral("data/upsCfg_sim"));
+    QFile::remove(chosen + ".xlsx");
+    m_panel.setChosenFile(chosen);
     QCOMPARE(press(w<QPushButton>(page, "pushButton_2")), QStringList{word("strOutputCfgSuccess")});
-    m_chosen += QStringLiteral(".xlsx");
-    QVERIFY(QFile::exists(m_chosen));
+    QVERIFY(QFile::exists(chosen + ".xlsx"));
+    m_panel.setChosenFile(chosen + ".xlsx");
 
     const QStringList texts = press(w<QPushButton>(page, "pushButton_3"));
     QCOMPARE(texts.size(), 2);
@@ -221,8 +153,8 @@ void TstShowSetSim::screenshotAndFit()
     QTRY_VERIFY_WITH_TIMEOUT(!w<QLabel>(page, "label_2")->text().isEmpty(), 5000);
     QVERIFY(!w<QWidget>(page, "widget_4")->isHidden());
     QVERIFY(w<QWidget>(page, "widget_6")->isHidden());
-    saveShot(m_main, "identity_set2.png");
-    expectAllFit(clippedTextsInLanguages(page, m_main->m_language));
+    QVERIFY(m_panel.shoot(QStringLiteral("identity_set2.png")));
+    QVERIFY(allFit(clippedTextsInLanguages(page, m_main->m_language)));
 }
 
 void TstShowSetSim::lowerLevelsAndLogout()
@@ -257,14 +189,8 @@ void TstShowSetSim::lowerLevelsAndLogout()
 
 void TstShowSetSim::moduleRowOfModel0()
 {
-    QCOMPARE(press(button()), QStringList());
-    QVERIFY(!bar()->isConnected());
-    m_sim.stop();
-    QVERIFY(m_sim.start(0, 1, QCoreApplication::applicationDirPath() + QStringLiteral("/dev")));
-    writeDevPro(R"([{"devType":2,"devId":0,"proto":0,"portType":1,"com":1,"addr":1,"baud":9600,"mode":0,)"
-                R"("IP":"","port":0,"name":"UPS"}])");
-    QVERIFY(g_dataBase.init());
-    m_main->startPollTimer();
+    QVERIFY(m_panel.disconnect());
+    QVERIFY(m_panel.connect(0));
 
     wgtShowSet *page = openIdentity(0);
     QVERIFY(page);
@@ -275,11 +201,11 @@ void TstShowSetSim::moduleRowOfModel0()
     w<QComboBox>(page, "comboBoxModeId")->setCurrentIndex(9);
     w<QComboBox>(page, "comboBoxAction")->setCurrentIndex(1);
     QCOMPARE(press(w<QPushButton>(page, "btnSetCmd")), (QStringList{word("strConfirmOp"), word("strSetSuc")}));
-    QVERIFY(waitForDevice(20013, QStringLiteral("2561")));
-    saveShot(m_main, "identity_set0.png");
-    expectAllFit(clippedTextsInLanguages(page, m_main->m_language));
+    QVERIFY(m_panel.sim().waitFor(20013, QStringLiteral("2561")));
+    QVERIFY(m_panel.shoot(QStringLiteral("identity_set0.png")));
+    QVERIFY(allFit(clippedTextsInLanguages(page, m_main->m_language)));
 
-    g_dataBase.stop(QStringLiteral("COM1"));
+    QVERIFY(m_panel.disconnect());
     QFile::remove(devProPath());
 }
 

@@ -4,17 +4,12 @@
 
 #include "CommunicateInterface.h"
 #include "LanguageInterface.h"
-#include "RecordDb.h"
-#include "barfixture.h"
 #include "boxanswer.h"
 #include "datarecv.h"
 #include "formmain.h"
-#include "mydatabase.h"
-#include "simulator.h"
+#include "simpanel.h"
 #include "sysfunction.h"
 #include "zdatetimeedit.h"
-
-using namespace BarFixture;
 
 // The clock set against the simulated UPS through the real data core: the device clock reads
 // back the picked time, year less 2000.
@@ -28,28 +23,15 @@ private slots:
     void deviceClockReadsBack();
 
 private:
+    SimPanel m_panel;
     FormMain *m_main = nullptr;
-    Simulator m_sim;
 };
 
 void TstSysFunctionSim::initTestCase()
 {
-    const QString appDir = QCoreApplication::applicationDirPath();
-    QDir::setCurrent(appDir);
-    QFile::remove(devProPath());
-    QFile::remove(QStringLiteral("data/devCfg.db"));
-    const QString linkDir = appDir + QStringLiteral("/dev");
-    QDir().mkpath(linkDir);
-    qputenv("UPS_COM_DIR", linkDir.toLocal8Bit());
-    QVERIFY(m_sim.start(2, 1, linkDir));
-    QVERIFY(openRecordDb());
-    m_main = new FormMain;
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
-    address()->setText(QStringLiteral("1"));
-    models()->setCurrentIndex(0);
-    button()->click();
-    QVERIFY(bar()->isConnected());
+    QVERIFY(m_panel.open());
+    m_main = m_panel.window();
+    QVERIFY(m_panel.connect(2));
     UserInfo fe;
     fe.usr = QStringLiteral("FE");
     fe.auth = 3;
@@ -58,9 +40,7 @@ void TstSysFunctionSim::initTestCase()
 
 void TstSysFunctionSim::cleanupTestCase()
 {
-    delete m_main;
-    closeRecordDb();
-    m_sim.stop();
+    m_panel.close();
 }
 
 void TstSysFunctionSim::deviceClockReadsBack()
@@ -79,10 +59,10 @@ void TstSysFunctionSim::deviceClockReadsBack()
     QCOMPARE(answer.texts.last(), m_main->m_language->getWord(QStringLiteral("strUpdateSuc")) + QStringLiteral("!"));
 
     // The simulator holds the written clock; the data core reads it back on later polls.
-    QTRY_COMPARE_WITH_TIMEOUT(m_sim.command(QStringLiteral("get 20029")), QStringLiteral("ok 31"), 8000);
-    QCOMPARE(m_sim.command(QStringLiteral("get 20028")), QStringLiteral("ok 1"));
-    QCOMPARE(m_sim.command(QStringLiteral("get 20027")), QStringLiteral("ok 2"));
-    QCOMPARE(m_sim.command(QStringLiteral("get 20026")), QStringLiteral("ok 9"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_panel.sim().command(QStringLiteral("get 20029")), QStringLiteral("ok 31"), 8000);
+    QCOMPARE(m_panel.sim().command(QStringLiteral("get 20028")), QStringLiteral("ok 1"));
+    QCOMPARE(m_panel.sim().command(QStringLiteral("get 20027")), QStringLiteral("ok 2"));
+    QCOMPARE(m_panel.sim().command(QStringLiteral("get 20026")), QStringLiteral("ok 9"));
     QStringList read;
     DataRecv recv;
     connect(&recv, &DataRecv::sendRecvFinished, this,

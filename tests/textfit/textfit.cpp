@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDebug>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -314,4 +315,11 @@ QStringList clippedTextsInLanguages(QWidget *root, LanguageInterface *language)
     }
     switchLanguage(language, 1);
     return out;
+}
+
+bool allFit(const QStringList &clipped)
+{
+    for (const QString &entry : clipped)
+        qWarning().noquote() << "clipped:" << entry;
+    return clipped.isEmpty();
 }

@@ -20,4 +20,8 @@ void switchLanguage(LanguageInterface *language, int id);
 // reached every widget; entries start with the language number. The language is left at 1.
 QStringList clippedTextsInLanguages(QWidget *root, LanguageInterface *language);
 
+// True when clipped is empty; otherwise each entry is logged on a line of its own, since the list
+// can be longer than a failure message holds.
+bool allFit(const QStringList &clipped);
+
 #endif // TEXTFIT_H

@@ -8,9 +8,6 @@
 #include "CustomEventType.h"
 #include "LanguageInterface.h"
 #include "ProtocolInterface.h"
-#include "RecordDb.h"
-#include "appstyle.h"
-#include "barfixture.h"
 #include "boxanswer.h"
 #include "comboboxext.h"
 #include "formmain.h"
@@ -18,13 +15,11 @@
 #include "itemwidget.h"
 #include "lineeditext.h"
 #include "p_keyboard.h"
-#include "simulator.h"
+#include "simpanel.h"
 #include "switchbutton.h"
 #include "textfit.h"
 #include "wgtbackground.h"
 #include "wgtmsgbox_h.h"
-
-using namespace BarFixture;
 
 namespace {
 
@@ -84,13 +79,13 @@ private slots:
     void textFitOnEveryPageAndTheKeypad();
 
 private:
-    QString simValue(int vId);
+    QString simValue(int vId) { return m_panel.sim().value(vId); }
     // Reads the page again until the row of vId shows value (the data core polls the device).
     bool readsBack(GridPage &page, int vId, const QString &value);
     ItemWidget *rowOf(GridPage &page, int vId);
 
+    SimPanel m_panel;
     FormMain *m_main = nullptr;
-    Simulator m_sim;
     GroupStruct m_group;
     QList<ParaStruct> m_mixed;   // one page with every editor type
 };
@@ -98,24 +93,9 @@ private:
 void TstGridWidgetSim::initTestCase()
 {
     WgtMsgBox_H::setSelfCloseInterval(3000);
-    const QString appDir = QCoreApplication::applicationDirPath();
-    QDir::setCurrent(appDir);
-    QFile::remove(devProPath());
-    QFile::remove(QStringLiteral("data/devCfg.db"));
-    const QString linkDir = appDir + QStringLiteral("/dev");
-    QDir().mkpath(linkDir);
-    qputenv("UPS_COM_DIR", linkDir.toLocal8Bit());
-    QVERIFY(m_sim.start(2, 1, linkDir));
-    QVERIFY(openRecordDb());
-    // Screenshot and text fit with the program's own style sheet and font.
-    applyAppStyle();
-    m_main = new FormMain;
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
-    address()->setText(QStringLiteral("1"));
-    models()->setCurrentIndex(0);
-    button()->click();
-    QVERIFY(bar()->isConnected());
+    QVERIFY(m_panel.open());
+    m_main = m_panel.window();
+    QVERIFY(m_panel.connect(2));
     UserInfo fe;
     fe.usr = QStringLiteral("FE");
     fe.auth = 3;
@@ -138,14 +118,7 @@ void TstGridWidgetSim::cleanupTestCase()
 {
     delete g_keyBoard;
     g_keyBoard = nullptr;
-    delete m_main;
-    closeRecordDb();
-    m_sim.stop();
-}
-
-QString TstGridWidgetSim::simValue(int vId)
-{
-    return m_sim.command(QStringLiteral("get %1").arg(vId)).mid(3);
+    m_panel.close();
 }
 
 ItemWidget *TstGridWidgetSim::rowOf(GridPage &page, int vId)
@@ -265,10 +238,9 @@ void TstGridWidgetSim::screenshotAndTextFit()
         if (p.editType != 5)
             QVERIFY2(!p.value.isEmpty(), qPrintable(QString::number(p.varID)));
     }
-    QDir().mkpath(QStringLiteral(UPS_ARTIFACT_DIR));
-    QVERIFY(page.grab().save(QStringLiteral(UPS_ARTIFACT_DIR "/param_grid.png")));
+    QVERIFY(saveShot(&page, QStringLiteral("param_grid.png")));
 
-    QCOMPARE(clippedTextsInLanguages(&page, m_main->m_language), QStringList());
+    QVERIFY(allFit(clippedTextsInLanguages(&page, m_main->m_language)));
     // The page's own refresh after the language event brought the last language's words.
     auto *list = rowOf(page, 20115)->findChild<ComboBoxExt *>();
     QCOMPARE(list->itemText(0), m_main->m_language->getWord(list->items().at(0)));
@@ -280,7 +252,7 @@ void TstGridWidgetSim::textFitOnEveryPageAndTheKeypad()
     for (int state : {0, 1}) {
         for (const ParaStruct &p : qAsConst(m_group.paras)) {
             if (p.editType == 6)
-                QVERIFY(m_sim.command(QStringLiteral("set %1 %2").arg(p.varID).arg(p.items.at(state))).startsWith("ok"));
+                QVERIFY(m_panel.sim().command(QStringLiteral("set %1 %2").arg(p.varID).arg(p.items.at(state))).startsWith("ok"));
         }
         for (int first = 0; first < m_group.paras.size(); first += 12) {
             GridPage page(m_group.paras.mid(first, 12), m_group.f9);
@@ -290,13 +262,13 @@ void TstGridWidgetSim::textFitOnEveryPageAndTheKeypad()
                     QVERIFY(readsBack(page, p.varID, QString::number(p.items.at(state))));
             }
             QVERIFY(readsBack(page, page.page().first().varID, simValue(page.page().first().varID)));
-            QCOMPARE(clippedTextsInLanguages(&page, m_main->m_language), QStringList());
+            QVERIFY(allFit(clippedTextsInLanguages(&page, m_main->m_language)));
         }
     }
     P_KeyBoard *pad = P_KeyBoard::instance();
     pad->setPlaceholderText(QStringLiteral("-1000-1000"));
     pad->show();
-    QCOMPARE(clippedTextsInLanguages(pad, m_main->m_language), QStringList());
+    QVERIFY(allFit(clippedTextsInLanguages(pad, m_main->m_language)));
     pad->findChild<QPushButton *>(QStringLiteral("pushButton_Cancel"))->click();
 }
 

@@ -1,10 +1,12 @@
 #ifndef SIMULATOR_H
 #define SIMULATOR_H
 
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 // The simulated UPS on a pseudo-terminal linked as COM<n> in a folder, driven through its
 // standard input.
@@ -33,9 +35,33 @@ public:
         return readLine(5000);
     }
 
+    // The value the device holds for vId; empty when it holds none.
+    QString value(int vId)
+    {
+        const QString answer = command(QStringLiteral("get %1").arg(vId));
+        return answer.startsWith(QLatin1String("ok ")) ? answer.mid(3) : QString();
+    }
+
+    // Waits, serving the event loop, until the device holds value for vId (a write reaches it
+    // on the data core's next ticks).
+    bool waitFor(int vId, const QString &value, int timeoutMs = 8000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs) {
+            if (this->value(vId) == value)
+                return true;
+            QTest::qWait(200);
+        }
+        qWarning() << "device holds" << this->value(vId) << "for" << vId << "not" << value;
+        return false;
+    }
+
+    bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+
     void stop()
     {
-        if (m_process.state() == QProcess::NotRunning)
+        if (!isRunning())
             return;
         m_process.terminate();
         if (!m_process.waitForFinished(5000))

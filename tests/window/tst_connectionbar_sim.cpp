@@ -12,14 +12,10 @@
 
 #include "CustomEventType.h"
 #include "LanguageInterface.h"
-#include "RecordDb.h"
-#include "appstyle.h"
 #include "barfixture.h"
-#include "boxanswer.h"
 #include "formmain.h"
 #include "mydatabase.h"
-#include "simulator.h"
-#include "wgtmsgbox_h.h"
+#include "simpanel.h"
 #include "wgttitlebarext.h"
 
 using namespace BarFixture;
@@ -72,41 +68,26 @@ private slots:
     void screenshotConnected();
 
 private:
-    QStringList press();
+    QStringList press() { return m_panel.press(button()); }
     QString word(const char *key) const;
-    bool waitForDevice(const QString &vId, const QString &value);
 
+    SimPanel m_panel;
     FormMain *m_main = nullptr;
-    Simulator m_sim;
 };
 
 void TstConnectionBarSim::initTestCase()
 {
-    applyAppStyle();   // the look the program has
-    const QString appDir = QCoreApplication::applicationDirPath();
-    QDir::setCurrent(appDir);
-    QFile::remove(devProPath());
-    QFile::remove(QStringLiteral("data/devCfg.db"));
-    const QString linkDir = appDir + QStringLiteral("/dev");
-    QDir().mkpath(linkDir);
-    qputenv("UPS_COM_DIR", linkDir.toLocal8Bit());
-    QVERIFY(m_sim.start(2, 1, linkDir));
-    QVERIFY(openRecordDb());
-
-    m_main = new FormMain;
-    QVERIFY(m_main->m_language);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    QVERIFY(m_panel.open());
+    m_main = m_panel.window();
+    QVERIFY(m_panel.startSimulator(2));
 }
 
 void TstConnectionBarSim::cleanupTestCase()
 {
     // Leaving while connected (the screenshot left it so): the window stops the device side.
     QVERIFY(bar()->isConnected());
-    delete m_main;
+    m_panel.close();
     QCOMPARE(g_dataBase.devCount(), 0);
-    closeRecordDb();
-    m_sim.stop();
 }
 
 void TstConnectionBarSim::init()
@@ -119,29 +100,9 @@ void TstConnectionBarSim::init()
     models()->setCurrentIndex(0);
 }
 
-QStringList TstConnectionBarSim::press()
-{
-    BoxAnswer answer(m_main, QStringLiteral("btnOk"));
-    button()->click();
-    QCoreApplication::processEvents();
-    return answer.texts;
-}
-
 QString TstConnectionBarSim::word(const char *key) const
 {
     return m_main->m_language->getWord(QString::fromLatin1(key));
-}
-
-bool TstConnectionBarSim::waitForDevice(const QString &vId, const QString &value)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 8000) {
-        if (m_sim.command(QStringLiteral("get ") + vId) == QStringLiteral("ok ") + value)
-            return true;
-        QTest::qWait(200);
-    }
-    return false;
 }
 
 void TstConnectionBarSim::connectStartsTheDeviceSide()
@@ -173,22 +134,22 @@ void TstConnectionBarSim::muteReachesTheDevice()
 {
     QCOMPARE(press(), QStringList());
     QVERIFY(bar()->isConnected());
-    QVERIFY(waitForDevice(QStringLiteral("20011"), QStringLiteral("0")));
+    QVERIFY(m_panel.sim().waitFor(20011, QStringLiteral("0")));
     QTRY_COMPARE_WITH_TIMEOUT(m_main->m_titleBarExt->voiceIcon(), QStringLiteral(":/image/voice"), 5000);
 
     auto *mute = m_main->m_titleBarExt->findChild<QPushButton *>(QStringLiteral("btnMute"));
     mute->click();
-    QVERIFY(waitForDevice(QStringLiteral("20011"), QStringLiteral("1")));
+    QVERIFY(m_panel.sim().waitFor(20011, QStringLiteral("1")));
     // The device's own state, read on the next ticks, keeps the icon where the button put it.
     QTest::qWait(2500);
     QCOMPARE(m_main->m_titleBarExt->voiceIcon(), QStringLiteral(":/image/escVoice"));
     mute->click();
-    QVERIFY(waitForDevice(QStringLiteral("20011"), QStringLiteral("0")));
+    QVERIFY(m_panel.sim().waitFor(20011, QStringLiteral("0")));
 
     // Set on the device itself: the title bar follows on the next ticks.
-    QCOMPARE(m_sim.command(QStringLiteral("set 20011 1")).left(2), QStringLiteral("ok"));
+    QCOMPARE(m_panel.sim().command(QStringLiteral("set 20011 1")).left(2), QStringLiteral("ok"));
     QTRY_COMPARE_WITH_TIMEOUT(m_main->m_titleBarExt->voiceIcon(), QStringLiteral(":/image/escVoice"), 5000);
-    QCOMPARE(m_sim.command(QStringLiteral("set 20011 0")).left(2), QStringLiteral("ok"));
+    QCOMPARE(m_panel.sim().command(QStringLiteral("set 20011 0")).left(2), QStringLiteral("ok"));
     QTRY_COMPARE_WITH_TIMEOUT(m_main->m_titleBarExt->voiceIcon(), QStringLiteral(":/image/voice"), 5000);
 }
 
@@ -326,10 +287,8 @@ void TstConnectionBarSim::screenshotConnected()
     QVERIFY(button()->property("connected").toBool());
     QTRY_COMPARE_WITH_TIMEOUT(deviceOnlineCount(), quint16(30), 5000);
     QTest::qWait(2500);   // a few page polls, so the pages show the device's values
-    const QPixmap shot = m_main->grab();
-    QCOMPARE(shot.size(), QSize(1200, 800));
-    QDir().mkpath(QStringLiteral(UPS_ARTIFACT_DIR));
-    QVERIFY(shot.save(QStringLiteral(UPS_ARTIFACT_DIR "/window_connected.png")));
+    QCOMPARE(m_main->size(), QSize(1200, 800));
+    QVERIFY(m_panel.shoot(QStringLiteral("window_connected.png")));
 }
 
 QTEST_MAIN(TstConnectionBarSim)
