@@ -5,9 +5,8 @@
 
 #include "CustomEventType.h"
 #include "boxanswer.h"
-#include "fakecommunicate.h"
-#include "fakelanguage.h"
 #include "customevent.h"
+#include "fakesettingswindow.h"
 #include "formmain.h"
 #include "p_keyboard.h"
 #include "wgtcommsetting.h"
@@ -53,44 +52,30 @@ private:
     template<typename T>
     T *w(wgtcommsetting &page, const char *name) { return page.findChild<T *>(QString::fromLatin1(name)); }
 
+    FakeSettingsWindow m_window;
     FormMain *m_main = nullptr;
-    FakeCommunicate m_device;
-    FakeLanguage m_language;
 };
 
 void TstCommSetting::initTestCase()
 {
-    WgtMsgBox_H::setSelfCloseInterval(5000);
-    m_main = new FormMain;
-    m_main->m_communicate = &m_device;
-    m_main->m_language = &m_language;
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    QVERIFY(m_window.open());
+    m_main = m_window.window();
 }
 
 void TstCommSetting::cleanupTestCase()
 {
-    m_main->m_communicate = nullptr;
-    m_main->m_language = nullptr;
-    delete m_main;
+    m_window.close();
 }
 
 void TstCommSetting::init()
 {
-    // A settings page's data core: one row per id it holds, every write answered per id.
-    m_device = FakeCommunicate();
-    m_device.byId = true;
-    m_device.answerWrites = true;
-    m_device.writeSts = QStringLiteral("1");
-    m_language.prefix = QStringLiteral("en:");
-    m_main->m_user.auth = 2;
-    WgtMsgBox_H::setSelfCloseInterval(5000);
+    m_window.reset();
 }
 
 void TstCommSetting::serve(const QStringList &rows)
 {
     for (int i = 0; i < rows.size() && i < kIds.size(); ++i)
-        m_device.values[kIds.at(i)] = rows.at(i);
+        m_window.device.values[kIds.at(i)] = rows.at(i);
 }
 
 void TstCommSetting::readInto(wgtcommsetting &page, const QStringList &rows)
@@ -136,10 +121,10 @@ void TstCommSetting::readMapping()
     QVERIFY(!w<QPushButton>(page, "btnOk")->isEnabled());
     readInto(page, rows);
 
-    QCOMPARE(m_device.reads.size(), 1);
-    QCOMPARE(m_device.reads.first().vIdList, kReadIds);
-    QCOMPARE(m_device.reads.first().devType, 2);
-    QCOMPARE(m_device.reads.first().readBit, 2);
+    QCOMPARE(m_window.device.reads.size(), 1);
+    QCOMPARE(m_window.device.reads.first().vIdList, kReadIds);
+    QCOMPARE(m_window.device.reads.first().devType, 2);
+    QCOMPARE(m_window.device.reads.first().readBit, 2);
     QTEST(w<QLineEdit>(page, "lineEditAddr232")->text(), "addr232");
     QTEST(w<QComboBox>(page, "comBoxPro232")->currentIndex(), "prot232");
     QTEST(w<QComboBox>(page, "cmboxBaudRate232")->currentIndex(), "baud232");
@@ -163,8 +148,8 @@ void TstCommSetting::repliesIgnored()
 {
     QFETCH(int, extraRows);
     QFETCH(int, frameOffset);
-    m_device.dropRows = -extraRows;
-    m_device.readFrameOffset = frameOffset;
+    m_window.device.dropRows = -extraRows;
+    m_window.device.readFrameOffset = frameOffset;
 
     wgtcommsetting page;
     readInto(page, {"5", "2290", "407", "2791", "7", "2289", "410"});
@@ -220,27 +205,27 @@ void TstCommSetting::write()
     w<QLineEdit>(page, "lineEditAddr485")->setText(addr485);
 
     QCOMPARE(pressSet(page), (QStringList{"en:strConfirm", "en:strSetSuc"}));
-    QCOMPARE(m_device.writes.size(), 1);
-    const RequestRecord &cmd = m_device.writes.first();
+    QCOMPARE(m_window.device.writes.size(), 1);
+    const RequestRecord &cmd = m_window.device.writes.first();
     QCOMPARE(cmd.type, 2);
     QCOMPARE(cmd.devType, 2);
     QCOMPARE(cmd.devId, 0);
     QCOMPARE(cmd.readBit, 2);
     QCOMPARE(cmd.vIdList, kWriteIds);
     QCOMPARE(cmd.value, value);
-    QCOMPARE(m_device.reads.size(), 1);   // no read follows the write
+    QCOMPARE(m_window.device.reads.size(), 1);   // no read follows the write
 }
 
 void TstCommSetting::noWriteBeforeARead()
 {
-    m_device.answerReads = false;
-    m_device.answerWrites = false;
+    m_window.device.answerReads = false;
+    m_window.device.answerWrites = false;
     wgtcommsetting page;
     page.requestData();
     QVERIFY(!w<QPushButton>(page, "btnOk")->isEnabled());
     QCOMPARE(pressSet(page), QStringList());
     page.onBtnOkClicked(false);
-    QCOMPARE(m_device.writes.size(), 0);
+    QCOMPARE(m_window.device.writes.size(), 0);
 }
 
 void TstCommSetting::noWrite_data()
@@ -267,16 +252,16 @@ void TstCommSetting::noWrite()
     page.setWriteLevel(groupLevel);
     readInto(page, {"5", "2290", "407", "2791", "7", "2289", "410"});
     QCOMPARE(pressSet(page, button), QStringList{"en:strConfirm"});
-    QCOMPARE(m_device.writes.size(), 0);
+    QCOMPARE(m_window.device.writes.size(), 0);
 }
 
 void TstCommSetting::refusedRowReported()
 {
-    m_device.writeSts = QStringLiteral("0");
+    m_window.device.writeSts = QStringLiteral("0");
     wgtcommsetting page;
     readInto(page, {"5", "2290", "407", "2791", "7", "2289", "410"});
     QCOMPARE(pressSet(page), (QStringList{"en:strConfirm", "en:strWriteRefused"}));
-    QCOMPARE(m_device.writes.size(), 1);
+    QCOMPARE(m_window.device.writes.size(), 1);
 }
 
 void TstCommSetting::oneReadAfterEachShowing()
@@ -284,19 +269,19 @@ void TstCommSetting::oneReadAfterEachShowing()
     serve({"5", "2290", "407", "2791", "7", "2289", "410"});
     wgtcommsetting page;
     page.show();
-    QCOMPARE(m_device.reads.size(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(m_device.reads.size(), 1, 1000);
+    QCOMPARE(m_window.device.reads.size(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window.device.reads.size(), 1, 1000);
     QCOMPARE(w<QLineEdit>(page, "lineEditAddr232")->text(), QStringLiteral("5"));
 
     // A read scheduled before the page was hidden again still runs, and its reply is shown.
-    m_device.values[20031] = QStringLiteral("6");
+    m_window.device.values[20031] = QStringLiteral("6");
     page.hide();
     page.show();
     page.hide();
-    QTRY_COMPARE_WITH_TIMEOUT(m_device.reads.size(), 2, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window.device.reads.size(), 2, 1000);
     QCOMPARE(w<QLineEdit>(page, "lineEditAddr232")->text(), QStringLiteral("6"));
     QTest::qWait(300);
-    QCOMPARE(m_device.reads.size(), 2);   // no periodic poll
+    QCOMPARE(m_window.device.reads.size(), 2);   // no periodic poll
 }
 
 void TstCommSetting::keypadOnAddressFields()
@@ -344,7 +329,7 @@ void TstCommSetting::languageRelabelsBaudsKeepingSelection()
     QCOMPARE(baud->currentText(), QStringLiteral("en:407"));
     QCOMPARE(w<QPushButton>(page, "btnOk")->text(), QStringLiteral("en:strSet"));
 
-    m_language.setLanguage(0);
+    m_window.language.setLanguage(0);
     sendCustomEvent(&page, eEventLanguage);
     QCOMPARE(baud->currentIndex(), 1);
     QCOMPARE(baud->currentText(), QStringLiteral("lang0:407"));
@@ -355,7 +340,7 @@ void TstCommSetting::languageRelabelsBaudsKeepingSelection()
 
     // The write still sends the device's numbers.
     QCOMPARE(pressSet(page), (QStringList{"lang0:strConfirm", "lang0:strSetSuc"}));
-    QCOMPARE(m_device.writes.first().value, QStringLiteral("5,2290,407,2791,7,2289,410"));
+    QCOMPARE(m_window.device.writes.first().value, QStringLiteral("5,2290,407,2791,7,2289,410"));
 }
 
 QTEST_MAIN(TstCommSetting)

@@ -7,9 +7,8 @@
 
 #include "CustomEventType.h"
 #include "datatabwidget.h"
-#include "fakecommunicate.h"
-#include "fakelanguage.h"
 #include "fakeprotocolmap.h"
+#include "fakesettingswindow.h"
 #include "formmain.h"
 #include "gridwidget.h"
 #include "itemwidget.h"
@@ -71,48 +70,35 @@ private:
         return table.findChild<wgtPageControl *>()->findChild<QLabel *>(QStringLiteral("lblPage"))->text();
     }
 
+    FakeSettingsWindow m_window;
     FormMain *m_main = nullptr;
-    FakeCommunicate m_device;
-    FakeLanguage m_language;
 };
 
 void TstDataTab::initTestCase()
 {
-    WgtMsgBox_H::setSelfCloseInterval(5000);
-    m_main = new FormMain;
-    m_main->m_communicate = &m_device;
-    m_main->m_language = &m_language;
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    QVERIFY(m_window.open());
+    m_main = m_window.window();
 }
 
 void TstDataTab::cleanupTestCase()
 {
-    m_main->m_communicate = nullptr;
-    m_main->m_language = nullptr;
-    delete m_main;
+    m_window.close();
 }
 
 void TstDataTab::init()
 {
-    // A settings page's data core: one row per id it holds, every write answered per id.
-    m_device = FakeCommunicate();
-    m_device.byId = true;
-    m_device.answerWrites = true;
-    m_device.writeSts = QStringLiteral("1");
-    m_language.prefix = QStringLiteral("en:");
-    m_main->m_user.auth = 2;
+    m_window.reset();
     m_main->m_timer->stop();
 }
 
 Ids TstDataTab::takeReads()
 {
     Ids frames;
-    for (const RequestRecord &r : qAsConst(m_device.reads)) {
+    for (const RequestRecord &r : qAsConst(m_window.device.reads)) {
         if (r.frameId == DataTabWidget::kShowFrameId || r.frameId == DataTabWidget::kPollFrameId)
             frames.append(r.frameId);
     }
-    m_device.reads.clear();
+    m_window.device.reads.clear();
     return frames;
 }
 
@@ -195,13 +181,13 @@ void TstDataTab::readSequence()
     tick();
     tick();
     QCOMPARE(takeReads(), (Ids{1300, 1300}));
-    QCOMPARE(m_device.reads.size(), 0);
+    QCOMPARE(m_window.device.reads.size(), 0);
 
     // Each read asks for the shown page, folded into a range.
     tick();
-    QCOMPARE(m_device.reads.last().vIdList, QStringLiteral("30200-30211"));
-    QCOMPARE(m_device.reads.last().devType, 2);
-    QCOMPARE(m_device.reads.last().devId, 0);
+    QCOMPARE(m_window.device.reads.last().vIdList, QStringLiteral("30200-30211"));
+    QCOMPARE(m_window.device.reads.last().devType, 2);
+    QCOMPARE(m_window.device.reads.last().devId, 0);
     takeReads();
 
     stack.setCurrentWidget(other);
@@ -218,23 +204,23 @@ void TstDataTab::pageChangeReads()
 {
     DataTabWidget table(1, GroupStruct(), 12);
     table.updateTabWidget(makeGroup(4357, 2, 26, 30200), kDevice);
-    m_device.reads.clear();
+    m_window.device.reads.clear();
     auto *pager = table.findChild<wgtPageControl *>();
 
     pager->setCurrentPage(3);
     QCOMPARE(pageLabel(table), QStringLiteral("3/3"));
     QCOMPARE(idsOf(table.pageParas()), (Ids{30224, 30225}));
-    QCOMPARE(m_device.reads.size(), 1);
-    QCOMPARE(m_device.reads.last().frameId, 1300);
-    QCOMPARE(m_device.reads.last().vIdList, QStringLiteral("30224-30225"));
+    QCOMPARE(m_window.device.reads.size(), 1);
+    QCOMPARE(m_window.device.reads.last().frameId, 1300);
+    QCOMPARE(m_window.device.reads.last().vIdList, QStringLiteral("30224-30225"));
 
     // The pager's up arrow on page 1 lays out and reads page 1 again.
     pager->setCurrentPage(1);
-    m_device.reads.clear();
+    m_window.device.reads.clear();
     QTest::mouseClick(pager->findChild<QWidget *>(QStringLiteral("btnUp")), Qt::LeftButton);
     QCOMPARE(table.currentPage(), 1);
-    QCOMPARE(m_device.reads.size(), 1);
-    QCOMPARE(m_device.reads.last().vIdList, QStringLiteral("30200-30211"));
+    QCOMPARE(m_window.device.reads.size(), 1);
+    QCOMPARE(m_window.device.reads.last().vIdList, QStringLiteral("30200-30211"));
 }
 
 void TstDataTab::languageRefreshesKeepingPage()
@@ -252,7 +238,7 @@ void TstDataTab::languageRefreshesKeepingPage()
     QCOMPARE(list->itemText(1), QStringLiteral("en:11"));
 
     // The shell posts the event to every widget; the table may hear it before its rows do.
-    m_language.setLanguage(0);
+    m_window.language.setLanguage(0);
     QCoreApplication::postEvent(&table, new QEvent(QEvent::Type(eEventLanguage)));
     for (QWidget *w : table.findChildren<QWidget *>())
         QCoreApplication::postEvent(w, new QEvent(QEvent::Type(eEventLanguage)));
@@ -289,7 +275,7 @@ void TstDataTab::editRefusedAfterLogoutWhileAsking()
     row->changeVal(QStringLiteral("42"));
     QTRY_VERIFY(asked);
     QCoreApplication::processEvents();
-    QCOMPARE(m_device.writes.size(), 0);
+    QCOMPARE(m_window.device.writes.size(), 0);
 }
 
 void TstDataTab::groupLevelReachesTheGridAndClearingForgets()
@@ -304,10 +290,10 @@ void TstDataTab::groupLevelReachesTheGridAndClearingForgets()
     table.clearGroup();
     QCOMPARE(grid->writeLevel(), 0);
     QCOMPARE(table.dev().devType, -1);
-    m_device.reads.clear();
+    m_window.device.reads.clear();
     table.setCurPage(1);
     grid->sendCmdDatavID(1300);
-    QCOMPARE(m_device.reads.size(), 0);
+    QCOMPARE(m_window.device.reads.size(), 0);
 }
 
 QTEST_MAIN(TstDataTab)

@@ -7,9 +7,9 @@
 #include "Buzzer.h"
 #include "CustomEventType.h"
 #include "datatabwidget.h"
-#include "fakecommunicate.h"
 #include "fakelanguage.h"
 #include "fakeprotocolmap.h"
+#include "fakesettingswindow.h"
 #include "customevent.h"
 #include "formmain.h"
 #include "pagegroup.h"
@@ -102,11 +102,7 @@ void TstSettingsMenu::cleanupTestCase()
 
 void TstSettingsMenu::init()
 {
-    // A settings page's data core: one row per id it holds, every write answered per id.
-    m_device = FakeCommunicate();
-    m_device.byId = true;
-    m_device.answerWrites = true;
-    m_device.writeSts = QStringLiteral("1");
+    m_device = settingsCore();
     m_protocol.map.clear();
     m_language.prefix = QStringLiteral("en:");
     login(-1);
