@@ -393,6 +393,17 @@ def run(sim, panel, sched, run_dir, work, sanitized):
                 rss[(panel.starts, label)] = value
         return value
 
+    def restart_panel():
+        # With its adapter unplugged at the start, the panel would take COM1 for the system
+        # port of that number and keep it: start it on a plugged line and let its first
+        # polls reach the device before the next fault.
+        clear_fault()
+        panel.start(60)
+        sample("start")
+        base, deadline = sim.stats()["requests"], time.monotonic() + 30
+        while sim.stats()["requests"] == base and time.monotonic() < deadline:
+            time.sleep(0.1)
+
     def kill_mid_copy():
         clear_fault()
         base = sim.stats()["history_reads"]
@@ -413,8 +424,7 @@ def run(sim, panel, sched, run_dir, work, sanitized):
         if reads < burst // 3:
             note += "; the copy had not reached the burst"
         log(note)
-        panel.start(60)
-        sample("start")
+        restart_panel()
         return note
 
     sample("start")
@@ -426,8 +436,7 @@ def run(sim, panel, sched, run_dir, work, sanitized):
                 panel.starts, elapsed(), ("signal %d" % -code) if code < 0 else ("exit %d" % code)))
             log(crashes[-1])
             panel.kill()
-            panel.start(60)
-            sample("start")
+            restart_panel()
         if not killed and elapsed() >= sched.kill_at:
             kill_note = kill_mid_copy()
             killed = True
