@@ -11,20 +11,12 @@
 #include "fakecommunicate.h"
 #include "fakelanguage.h"
 #include "formmain.h"
+#include "namedchild.h"
 #include "wgtfunctest.h"
 #include "wgtmsgbox_h.h"
 #include "wgttestcmmd.h"
 
 namespace {
-
-template<typename T>
-T *child(QObject *parent, const QString &name)
-{
-    T *found = parent->findChild<T *>(name);
-    if (!found)
-        qWarning() << "no child" << name;
-    return found;
-}
 
 // Presses a tile and answers its confirmation; beforeAnswer runs while the box is open.
 void press(QAbstractButton *button, bool ok, const std::function<void()> &beforeAnswer = {})

@@ -20,6 +20,7 @@
 #include "fakelanguage.h"
 #include "formmain.h"
 #include "loginui.h"
+#include "namedchild.h"
 #include "wgtmsgbox_h.h"
 #include "wgttitlebarext.h"
 
@@ -68,15 +69,6 @@ int bareDigestCount()
     for (const QJsonValue &v : QJsonDocument::fromJson(fileText(DataFolders::userFile())).array())
         count += v.toObject().value("pwd").toString().isEmpty() ? 0 : 1;
     return count;
-}
-
-template<typename T>
-T *child(QObject *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qWarning() << "no child" << name;
-    return found;
 }
 
 // Answers the next message box over the main window; its text goes to *text.

@@ -17,6 +17,7 @@
 #include "dial.h"
 #include "exportfiledialog.h"
 #include "modfixture.h"
+#include "namedchild.h"
 #include "qroundprogressbar.h"
 #include "wgtmaininput.h"
 #include "wgtmodcode.h"
@@ -27,19 +28,6 @@
 #include "wgtpagecontrol.h"
 
 namespace {
-
-template<typename T>
-T *child(QWidget *view, const char *name)
-{
-    T *w = view->findChild<T *>(QString::fromLatin1(name));
-    Q_ASSERT(w);
-    return w;
-}
-
-QString labelText(QWidget *view, const char *name)
-{
-    return child<QLabel>(view, name)->text();
-}
 
 const QString kZeros = QStringLiteral("0000 - 0000 - 0000 - 0000   0000 - 0000 - 0000 - 0000");
 

@@ -11,6 +11,7 @@
 #include "fakelanguage.h"
 #include "fakeparagroups.h"
 #include "formmain.h"
+#include "namedchild.h"
 #include "pageextend.h"
 #include "qroundprogressbar.h"
 #include "wgtcabinfo.h"
@@ -24,19 +25,6 @@ namespace {
 const QString kInOutIds = QStringLiteral(
     "10008,10171,10172,10068,10071,10074,10077,10088-10099,10108,10111,10114,10117,10128,10131,10137,10009,10010");
 const QString kBatteryIds = QStringLiteral("10002,10050,10155,10148-10152,10194,10195");
-
-template<typename T>
-T *child(QWidget *view, const char *name)
-{
-    T *w = view->findChild<T *>(QString::fromLatin1(name));
-    Q_ASSERT(w);
-    return w;
-}
-
-QString label(QWidget *view, const char *name)
-{
-    return child<QLabel>(view, name)->text();
-}
 
 void post(QWidget *view, int type)
 {
@@ -205,12 +193,12 @@ void TstDetailViews::inOutGaugesAndVersions()
     QCOMPARE(child<Dial>(&view, "phaseB")->getMaxValue(), mainsEnd);
     QCOMPARE(child<Dial>(&view, "phaseC")->getMaxValue(), bypassEnd);
     QCOMPARE(child<Dial>(&view, "phaseA")->getValue(), 229.5);
-    QCOMPARE(label(&view, "lblCtrlVerVal"), version);
-    QCOMPARE(label(&view, "lblInvVerVal"), QString("INV<b>1</b>"));
+    QCOMPARE(labelText(&view, "lblCtrlVerVal"), version);
+    QCOMPARE(labelText(&view, "lblInvVerVal"), QString("INV<b>1</b>"));
     QCOMPARE(child<QLabel>(&view, "lblInvVerVal")->textFormat(), Qt::PlainText);
-    QCOMPARE(label(&view, "lblCtrlVer"), QString("en:strFwVer:"));
-    QCOMPARE(label(&view, "lblInvVer"), QString("en:3752:"));
-    QCOMPARE(label(&view, "lblTitleD"), QString("en:strLoad"));
+    QCOMPARE(labelText(&view, "lblCtrlVer"), QString("en:strFwVer:"));
+    QCOMPARE(labelText(&view, "lblInvVer"), QString("en:3752:"));
+    QCOMPARE(labelText(&view, "lblTitleD"), QString("en:strLoad"));
 }
 
 void TstDetailViews::inOutIgnoresShortOrStaleReplies()
@@ -244,8 +232,8 @@ void TstDetailViews::inOutDisconnectClearsVersionsAndGauges()
     wgtInOut view(3);
     view.show();
     post(&view, eEventDevConnect);
-    QCOMPARE(label(&view, "lblInvVerVal"), QString("0"));
-    QCOMPARE(label(&view, "lblCtrlVerVal"), QString("0"));
+    QCOMPARE(labelText(&view, "lblInvVerVal"), QString("0"));
+    QCOMPARE(labelText(&view, "lblCtrlVerVal"), QString("0"));
     for (const char *name : {"phaseA", "phaseB", "phaseC"})
         QCOMPARE(child<Dial>(&view, name)->getValue(), 0.0);
     QCOMPARE(child<Dial>(&view, "phaseA")->getMaxValue(), 345.0);
@@ -254,7 +242,7 @@ void TstDetailViews::inOutDisconnectClearsVersionsAndGauges()
 
     m_language.prefix = QStringLiteral("ru:");
     post(&view, eEventLanguage);
-    QCOMPARE(label(&view, "lblTitleA"), QString("ru:strByp"));
+    QCOMPARE(labelText(&view, "lblTitleA"), QString("ru:strByp"));
 }
 
 void TstDetailViews::viewsPollOnlyWhileShown()
@@ -335,9 +323,9 @@ void TstDetailViews::batteryFormats()
     m_image.values[id] = value;
     wgtUpsCabinetBattData view(1);
     view.show();
-    QCOMPARE(label(&view, labelName.toLatin1()), text);
+    QCOMPARE(labelText(&view, labelName), text);
     if (!barName.isEmpty())
-        QCOMPARE(child<QProgressBar>(&view, barName.toLatin1())->value(), bar);
+        QCOMPARE(child<QProgressBar>(&view, barName)->value(), bar);
 }
 
 void TstDetailViews::batteryPages()
@@ -386,7 +374,7 @@ void TstDetailViews::batteryNegativeLines()
     QCOMPARE(child<QWidget>(&view, "widget_4")->isVisible(), negativeShown);
     QVERIFY(child<QWidget>(&view, "progressVolt_Z")->isVisible());
     // The voltage caption is the voltage word from the start, in every set.
-    QCOMPARE(label(&view, "lblBattCapName_2"), QString("en:strBattVolt"));
+    QCOMPARE(labelText(&view, "lblBattCapName_2"), QString("en:strBattVolt"));
 }
 
 void TstDetailViews::batteryDisconnect()
@@ -400,14 +388,14 @@ void TstDetailViews::batteryDisconnect()
     m_image.values[10301] = QStringLiteral("8");
     wgtUpsCabinetBattData view(2);
     view.show();
-    QCOMPARE(label(&view, "lblMonomerVolt_Z"), QString("50.00 V"));
+    QCOMPARE(labelText(&view, "lblMonomerVolt_Z"), QString("50.00 V"));
     post(&view, eEventDevConnect);
-    QCOMPARE(label(&view, "lblBattSta"), QString("en:0"));
-    QCOMPARE(label(&view, "lblBattNum"), QString("0"));
-    QCOMPARE(label(&view, "lblBattRunTime"), QString("0"));
-    QCOMPARE(label(&view, "lblMonomerVolt_Z"), QString("0.00 V"));
-    QCOMPARE(label(&view, "lblMonomerCurr_Z"), QString("0.00  A"));
-    QCOMPARE(label(&view, "lblBattCap"), QString("0.0 %"));
+    QCOMPARE(labelText(&view, "lblBattSta"), QString("en:0"));
+    QCOMPARE(labelText(&view, "lblBattNum"), QString("0"));
+    QCOMPARE(labelText(&view, "lblBattRunTime"), QString("0"));
+    QCOMPARE(labelText(&view, "lblMonomerVolt_Z"), QString("0.00 V"));
+    QCOMPARE(labelText(&view, "lblMonomerCurr_Z"), QString("0.00  A"));
+    QCOMPARE(labelText(&view, "lblBattCap"), QString("0.0 %"));
     for (const char *bar : {"progressVolt_Z", "progressCurr_Z", "progressBattCap"})
         QCOMPARE(child<QProgressBar>(&view, bar)->value(), 0);
     // The parameter table keeps its values.
@@ -415,7 +403,7 @@ void TstDetailViews::batteryDisconnect()
 
     m_language.prefix = QStringLiteral("ru:");
     post(&view, eEventLanguage);
-    QCOMPARE(label(&view, "lblChargeSta"), QString("ru:strBattState"));
+    QCOMPARE(labelText(&view, "lblChargeSta"), QString("ru:strBattState"));
     QCOMPARE(view.dataTable()->nameText(0), QString("ru:5000"));
 }
 

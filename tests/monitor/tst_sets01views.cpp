@@ -7,6 +7,7 @@
 #include "fakecommunicate.h"
 #include "fakelanguage.h"
 #include "formmain.h"
+#include "namedchild.h"
 #include "pageupsscope.h"
 #include "qcustomplot.h"
 #include "qroundprogressbar.h"
@@ -24,12 +25,6 @@ const QString kBypassIds = QStringLiteral("10179,10180,10008,10010,10171,10172,1
 const QString kMainsIds = QStringLiteral("10007-10010,10088-10099,10103,10104,10013");
 const QString kOutputIds = QStringLiteral("10007-10010,10108-10119,10123,10124");
 const QString kLoadIds = QStringLiteral("10128-10139,10007");
-
-template<typename T>
-T *child(QWidget *view, const char *name)
-{
-    return view->findChild<T *>(QString::fromLatin1(name));
-}
 
 void send(QWidget *view, int type)
 {

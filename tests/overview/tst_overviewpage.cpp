@@ -12,6 +12,7 @@
 #include "LanguageInterface.h"
 #include "fakecommunicate.h"
 #include "formmain.h"
+#include "namedchild.h"
 #include "pagesysoverview.h"
 #include "qroundprogressbar.h"
 #include "textfit.h"
@@ -42,20 +43,6 @@ QStringList fullReply(const QStringList &phases, const QString &positive, const 
 {
     return phases + QStringList{positive, negative, "87.5", "31", "60", "30", mode, answer} + name
            + QStringList{phaseCode, "2"};
-}
-
-template<typename T>
-T *child(QObject *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qWarning() << "no child" << name;
-    return found;
-}
-
-QString text(QWidget *page, const char *name)
-{
-    return child<QLabel>(page, name)->text();
 }
 
 int bar(QWidget *page, const char *name)
@@ -219,9 +206,9 @@ void TstOverviewPage::requestLists()
     QCOMPARE(child<QWidget>(&page, "widget_8")->isVisibleTo(&page), full);
     QCOMPARE(child<QWidget>(&page, "widget_9")->isVisibleTo(&page), full);
     QCOMPARE(child<QWidget>(&page, "progressVol")->isVisibleTo(&page), full);
-    QCOMPARE(text(&page, "lblLoadA"), full ? QStringLiteral("A") : QString());
-    QCOMPARE(text(&page, "label_BattBVal_2"), word(full ? "strPosNegVolt" : "strBattVolt"));
-    QCOMPARE(text(&page, "label_BattAVal_2"), word("strBatCap"));
+    QCOMPARE(labelText(&page, "lblLoadA"), full ? QStringLiteral("A") : QString());
+    QCOMPARE(labelText(&page, "label_BattBVal_2"), word(full ? "strPosNegVolt" : "strBattVolt"));
+    QCOMPARE(labelText(&page, "label_BattAVal_2"), word("strBatCap"));
     QVERIFY(!child<QLabel>(&page, "lblModel")->pixmap(Qt::ReturnByValue).isNull());
     QCOMPARE(ring(&page, "wgt_A")->maximum(), 150.0);
     QCOMPARE(ring(&page, "wgt_A_3")->loadColorMode(), 1);
@@ -272,15 +259,15 @@ void TstOverviewPage::smallSetReply()
     answer(pageSet, rows);
     tick();
 
-    QCOMPARE(text(&page, "lblOp_A"), voltage);
+    QCOMPARE(labelText(&page, "lblOp_A"), voltage);
     QCOMPARE(ring(&page, "wgt_A")->value(), load);
-    QCOMPARE(text(&page, "label_BattBVal"), battery);
+    QCOMPARE(labelText(&page, "label_BattBVal"), battery);
     QCOMPARE(bar(&page, "progressVol_2"), batteryBar);
-    QCOMPARE(text(&page, "label_BattAVal"), capacity);
+    QCOMPARE(labelText(&page, "label_BattAVal"), capacity);
     QCOMPARE(bar(&page, "progressBatt"), capacityBar);
-    QCOMPARE(text(&page, "lblTitle"), title);
-    QCOMPARE(text(&page, "lblOp_B"), QStringLiteral("- -"));
-    QCOMPARE(text(&page, "lblOp_C"), QStringLiteral("- -"));
+    QCOMPARE(labelText(&page, "lblTitle"), title);
+    QCOMPARE(labelText(&page, "lblOp_B"), QStringLiteral("- -"));
+    QCOMPARE(labelText(&page, "lblOp_C"), QStringLiteral("- -"));
     QVERIFY(!ring(&page, "wgt_A_2")->isDataValid());
     QVERIFY(!ring(&page, "wgt_A_3")->isDataValid());
 }
@@ -328,7 +315,7 @@ void TstOverviewPage::fullSetReply()
     answer(pageSet, rows);
     tick();
 
-    QCOMPARE(QStringList({text(&page, "lblOp_A"), text(&page, "lblOp_B"), text(&page, "lblOp_C")}), voltages);
+    QCOMPARE(QStringList({labelText(&page, "lblOp_A"), labelText(&page, "lblOp_B"), labelText(&page, "lblOp_C")}), voltages);
     QCOMPARE(ring(&page, "wgt_A")->value(), 37.5);
     QCOMPARE(ring(&page, "wgt_A_2")->isDataValid(), threePhases);
     QCOMPARE(ring(&page, "wgt_A_3")->isDataValid(), threePhases);
@@ -338,12 +325,12 @@ void TstOverviewPage::fullSetReply()
     } else {
         QCOMPARE(ring(&page, "wgt_A_2")->value(), 20.0);   // kept, only shown as "- -"
     }
-    QCOMPARE(text(&page, "label_BattBVal"), battery);
+    QCOMPARE(labelText(&page, "label_BattBVal"), battery);
     QCOMPARE(bar(&page, "progressVol_2"), positiveBar);
     QCOMPARE(bar(&page, "progressVol"), negativeBar);
-    QCOMPARE(text(&page, "label_BattAVal"), QStringLiteral("87.5%"));
+    QCOMPARE(labelText(&page, "label_BattAVal"), QStringLiteral("87.5%"));
     QCOMPARE(bar(&page, "progressBatt"), 87);
-    QCOMPARE(text(&page, "lblTitle"), title);
+    QCOMPARE(labelText(&page, "lblTitle"), title);
 }
 
 void TstOverviewPage::wrongRepliesChangeNothing_data()
@@ -370,17 +357,17 @@ void TstOverviewPage::wrongRepliesChangeNothing()
     answer(pageSet, pageSet < 2 ? fullReply({"230", "0", "0", "50", "0", "0"}, "200", "-200", "1")
                                 : smallReply("230", "50", "200", "80"));
     page.show();
-    QCOMPARE(text(&page, "lblOp_A"), QStringLiteral("230.0 V"));
-    const QString title = text(&page, "lblTitle");
+    QCOMPARE(labelText(&page, "lblOp_A"), QStringLiteral("230.0 V"));
+    const QString title = labelText(&page, "lblTitle");
 
     answer(pageSet, repeated(rows, "99"));
     m_core.replyFrameOffset = frameShift;
     tick();
-    QCOMPARE(text(&page, "lblOp_A"), QStringLiteral("230.0 V"));
-    QCOMPARE(text(&page, "label_BattBVal"), pageSet < 2 ? QStringLiteral("200.0/-200.0V") : QStringLiteral("200.0V"));
+    QCOMPARE(labelText(&page, "lblOp_A"), QStringLiteral("230.0 V"));
+    QCOMPARE(labelText(&page, "label_BattBVal"), pageSet < 2 ? QStringLiteral("200.0/-200.0V") : QStringLiteral("200.0V"));
     QCOMPARE(bar(&page, "progressVol_2"), 200);
     QCOMPARE(ring(&page, "wgt_A")->value(), 50.0);
-    QCOMPARE(text(&page, "lblTitle"), title);
+    QCOMPARE(labelText(&page, "lblTitle"), title);
 }
 
 void TstOverviewPage::deviceTextIsPlain()
@@ -389,7 +376,7 @@ void TstOverviewPage::deviceTextIsPlain()
     // "<b>" and "</b>" in the name registers.
     answer(3, smallReply("230", "0", "0", "0", "1792", {"15458", "15960", "15407", "25150", "0"}));
     page.show();
-    QCOMPARE(text(&page, "lblTitle"), QStringLiteral("<b>X</b> (P-2)"));
+    QCOMPARE(labelText(&page, "lblTitle"), QStringLiteral("<b>X</b> (P-2)"));
     for (const char *name : {"lblTitle", "lblOp_A", "lblOp_B", "lblOp_C", "label_BattAVal", "label_BattBVal"})
         QCOMPARE(child<QLabel>(&page, name)->textFormat(), Qt::PlainText);
 }
@@ -399,12 +386,12 @@ void TstOverviewPage::disconnectClears()
     PageSysOverview page(1);
     answer(1, fullReply({"230", "231", "232", "50", "60", "70"}, "200", "-200", "7", "1797", "0"));
     page.show();
-    QCOMPARE(text(&page, "lblTitle"), QStringLiteral("ABCDEFGHIJ (A?)"));
+    QCOMPARE(labelText(&page, "lblTitle"), QStringLiteral("ABCDEFGHIJ (A?)"));
 
     QEvent disconnected{QEvent::Type(eEventDevConnect)};
     QVERIFY(QCoreApplication::sendEvent(&page, &disconnected));
     for (const char *name : {"lblTitle", "lblOp_A", "lblOp_B", "lblOp_C", "label_BattAVal", "label_BattBVal"})
-        QCOMPARE(text(&page, name), QStringLiteral("0"));
+        QCOMPARE(labelText(&page, name), QStringLiteral("0"));
     for (const char *name : {"wgt_A", "wgt_A_2", "wgt_A_3"})
         QCOMPARE(ring(&page, name)->value(), 0.0);
     for (const char *name : {"progressVol_2", "progressVol", "progressBatt"})
@@ -424,20 +411,20 @@ void TstOverviewPage::languageRereadsCaptions()
     QEvent changed{QEvent::Type(eEventLanguage)};
     QVERIFY(QCoreApplication::sendEvent(&small, &changed));
     QVERIFY(QCoreApplication::sendEvent(&full, &changed));
-    QCOMPARE(text(&small, "label_BattAVal_2"), word("strBatCap"));
-    QCOMPARE(text(&small, "label_BattBVal_2"), word("strBattVolt"));
-    QCOMPARE(text(&full, "label_BattBVal_2"), word("strPosNegVolt"));
+    QCOMPARE(labelText(&small, "label_BattAVal_2"), word("strBatCap"));
+    QCOMPARE(labelText(&small, "label_BattBVal_2"), word("strBattVolt"));
+    QCOMPARE(labelText(&full, "label_BattBVal_2"), word("strPosNegVolt"));
     QVERIFY(!word("strBattVolt").isEmpty());
 }
 
 void TstOverviewPage::clockRunsWhileHidden()
 {
     PageSysOverview page(2);
-    QVERIFY(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(text(&page, "lblTime")).hasMatch());
-    QCOMPARE(text(&page, "lblDate"), QDate::currentDate().toString("yyyy/MM/dd"));
+    QVERIFY(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(labelText(&page, "lblTime")).hasMatch());
+    QCOMPARE(labelText(&page, "lblDate"), QDate::currentDate().toString("yyyy/MM/dd"));
     child<QLabel>(&page, "lblTime")->setText("-");
     QVERIFY(!page.isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(text(&page, "lblTime") != "-", 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(labelText(&page, "lblTime") != "-", 2000);
 }
 
 void TstOverviewPage::pollsOnceWhileShown()
@@ -487,7 +474,7 @@ void TstOverviewPage::selfAging()
     answer(pageSet, pageSet < 2 ? fullReply(repeated(6, "0"), "0", "0", "1", "1797", "0")
                                 : smallReply("230", "0", "0", "0", "1797"));
     page.show();
-    QVERIFY(text(&page, "lblTitle").contains("(A"));
+    QVERIFY(labelText(&page, "lblTitle").contains("(A"));
 
     NextBox box(button, [&] {
         if (logoutWhileOpen)

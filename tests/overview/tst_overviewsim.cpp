@@ -12,6 +12,7 @@
 #include "boxanswer.h"
 #include "cuslable.h"
 #include "formmain.h"
+#include "namedchild.h"
 #include "pagesysoverview.h"
 #include "simpanel.h"
 #include "textfit.h"
@@ -21,20 +22,6 @@
 using namespace BarFixture;
 
 namespace {
-
-template<typename T>
-T *child(QObject *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qWarning() << "no child" << name;
-    return found;
-}
-
-QString text(QWidget *page, const char *name)
-{
-    return child<QLabel>(page, name)->text();
-}
 
 void postToAll(int type)
 {
@@ -164,13 +151,13 @@ void TstOverviewSim::liveValues()
 
     connectModel(model);
     PageSysOverview *page = overview(model);
-    QTRY_COMPARE_WITH_TIMEOUT(text(page, "lblTitle"), title, 8000);
-    QCOMPARE(text(page, "lblOp_A"), voltages.at(0));
-    QCOMPARE(text(page, "lblOp_B"), voltages.at(1));
-    QCOMPARE(text(page, "lblOp_C"), voltages.at(2));
-    QCOMPARE(text(page, "label_BattBVal"), battery);
+    QTRY_COMPARE_WITH_TIMEOUT(labelText(page, "lblTitle"), title, 8000);
+    QCOMPARE(labelText(page, "lblOp_A"), voltages.at(0));
+    QCOMPARE(labelText(page, "lblOp_B"), voltages.at(1));
+    QCOMPARE(labelText(page, "lblOp_C"), voltages.at(2));
+    QCOMPARE(labelText(page, "label_BattBVal"), battery);
     QCOMPARE(child<QProgressBar>(page, "progressVol_2")->value(), batteryBar);
-    QCOMPARE(text(page, "label_BattAVal"), QStringLiteral("98.5%"));
+    QCOMPARE(labelText(page, "label_BattAVal"), QStringLiteral("98.5%"));
     QCOMPARE(child<QProgressBar>(page, "progressBatt")->value(), 98);
 
     auto *flow = child<wgtFlow>(page, "wgtF");
@@ -184,13 +171,13 @@ void TstOverviewSim::liveValues()
     // Alarms raised on the device reach the box, the newest first.
     auto *alarms = child<AlarmControl>(page, "wgtBatt");
     QCOMPARE(m_panel.sim().command(QStringLiteral("alarm raise 1004")), QStringLiteral("ok"));
-    QTRY_VERIFY_WITH_TIMEOUT(!text(alarms, "lblAlarmMsg").isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!labelText(alarms, "lblAlarmMsg").isEmpty(), 10000);
     QCOMPARE(child<QLabel>(alarms, "lblAlarmMsg")->styleSheet(), QStringLiteral("color:#ffaa00;"));
-    const QString first = text(alarms, "lblAlarmMsg");
+    const QString first = labelText(alarms, "lblAlarmMsg");
     QCOMPARE(m_panel.sim().command(QStringLiteral("alarm raise 1007")), QStringLiteral("ok"));
-    QTRY_COMPARE_WITH_TIMEOUT(text(alarms, "lblAlarmMsg_2"), first, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(labelText(alarms, "lblAlarmMsg_2"), first, 10000);
     QCOMPARE(child<QLabel>(alarms, "lblAlarmMsg")->styleSheet(), QStringLiteral("color:#FF0000;"));
-    QVERIFY(text(alarms, "lblAlarmMsg_3").isEmpty());
+    QVERIFY(labelText(alarms, "lblAlarmMsg_3").isEmpty());
 
     QVERIFY(allFit(clippedInLanguages(page)));
 
@@ -200,13 +187,13 @@ void TstOverviewSim::liveValues()
 
     QCOMPARE(m_panel.sim().command(QStringLiteral("alarm clear 1004")), QStringLiteral("ok"));
     QCOMPARE(m_panel.sim().command(QStringLiteral("alarm clear 1007")), QStringLiteral("ok"));
-    QTRY_VERIFY_WITH_TIMEOUT(text(alarms, "lblAlarmMsg").isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(labelText(alarms, "lblAlarmMsg").isEmpty(), 10000);
 
     // A disconnect clears the page.
     disconnectModel();
-    QCOMPARE(text(page, "lblTitle"), QStringLiteral("0"));
-    QCOMPARE(text(page, "lblOp_A"), QStringLiteral("0"));
-    QVERIFY(text(alarms, "lblAlarmMsg").isEmpty());
+    QCOMPARE(labelText(page, "lblTitle"), QStringLiteral("0"));
+    QCOMPARE(labelText(page, "lblOp_A"), QStringLiteral("0"));
+    QVERIFY(labelText(alarms, "lblAlarmMsg").isEmpty());
 }
 
 void TstOverviewSim::selfAgingReachesTheDevice()

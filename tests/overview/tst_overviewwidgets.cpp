@@ -10,6 +10,7 @@
 #include "fakecommunicate.h"
 #include "flowlines.h"
 #include "formmain.h"
+#include "namedchild.h"
 #include "valuerows.h"
 #include "wgtflow.h"
 
@@ -23,15 +24,6 @@ Alarm alarm(int nameStrId, int level, int bId = 0, int devType = 2)
     return {{"devType", QString::number(devType)}, {"devId", "0"}, {"bId", QString::number(bId)},
             {"sts", "1"}, {"nameStrId", QString::number(nameStrId)},
             {"almLevel", QString::number(level)}, {"time", "1767225600"}};
-}
-
-template<typename T>
-T *child(QObject *parent, const QString &name)
-{
-    T *found = parent->findChild<T *>(name);
-    if (!found)
-        qWarning() << "no child" << name;
-    return found;
 }
 
 QLabel *message(QWidget *box, int row)
