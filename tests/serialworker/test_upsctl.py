@@ -5,7 +5,6 @@ the simulator then serves back."""
 import json
 import os
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
@@ -15,23 +14,19 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 SIM = os.path.join(SOURCE, "tools", "upssim", "upssim.py")
+sys.path.insert(0, os.path.dirname(SIM))
+from client import ControlClient  # noqa: E402  (the simulator's folder)
 APP = os.environ.get("UPS_APP_DIR", "")
 UPSCTL = os.path.join(APP, "upsctl")
 COM = 4
 
 
 def command(sock_path, line):
-    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
-        s.settimeout(3)
-        s.connect(sock_path)
-        s.sendall(line.encode() + b"\n")
-        answer = b""
-        while not answer.endswith(b"\n"):
-            chunk = s.recv(4096)
-            if not chunk:
-                break
-            answer += chunk
-    return answer.decode().strip()
+    client = ControlClient(sock_path, timeout=3)
+    try:
+        return client.cmd(line)
+    finally:
+        client.close()
 
 
 class UpsctlAgainstSimulator(unittest.TestCase):

@@ -3,7 +3,6 @@
 import os
 import select
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
@@ -18,6 +17,8 @@ PYTHON = "/usr/bin/python3"
 
 if TOOL not in sys.path:
     sys.path.insert(0, TOOL)
+
+from client import ControlClient  # noqa: E402  (the simulator's folder)
 
 
 class RunningSim:
@@ -35,26 +36,13 @@ class RunningSim:
             err = self.proc.stderr.read()
             self.proc.wait(5)
             raise RuntimeError("simulator did not start: %s %s" % (self.ready, err))
-        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self.sock.connect(self.control)
-        self.sock.settimeout(5)
-        self.buf = b""
+        self.client = ControlClient(self.control)
 
     def cmd(self, text):
-        self.sock.sendall(text.encode() + b"\n")
-        while b"\n" not in self.buf:
-            chunk = self.sock.recv(4096)
-            if not chunk:
-                raise RuntimeError("control socket closed")
-            self.buf += chunk
-        line, _, self.buf = self.buf.partition(b"\n")
-        return line.decode()
+        return self.client.cmd(text)
 
     def ok(self, text):
-        answer = self.cmd(text)
-        if not answer.startswith("ok"):
-            raise AssertionError("%s -> %s" % (text, answer))
-        return answer[3:]
+        return self.client.ok(text)
 
     def stop(self):
         if self.proc.poll() is None:
@@ -64,7 +52,7 @@ class RunningSim:
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 self.proc.wait()
-        self.sock.close()
+        self.client.close()
         self.proc.stdout.close()
         self.proc.stderr.close()
         self.dir.cleanup()

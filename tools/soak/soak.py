@@ -17,7 +17,6 @@ import re
 import shutil
 import select
 import signal
-import socket
 import sqlite3
 import subprocess
 import sys
@@ -26,6 +25,8 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 SIM = os.path.join(REPO, "tools", "upssim", "upssim.py")
+sys.path.insert(0, os.path.dirname(SIM))
+from client import ControlClient, ControlError  # noqa: E402  (the simulator's folder)
 LSAN_SUPPRESSIONS = os.path.join(REPO, "tests", "lsan.supp")
 PYTHON = "/usr/bin/python3"
 
@@ -73,27 +74,14 @@ class Simulator:
         if not ready.startswith("upssim ready"):
             self.stop()
             raise RunFailed("simulator did not start: %s (log %s)" % (ready.strip(), self.log_path))
-        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self.sock.connect(self.control)
-        self.sock.settimeout(10)
-        self.buf = b""
+        self.client = ControlClient(self.control, timeout=10)
         self.ok("mains on")
 
-    def cmd(self, text):
-        self.sock.sendall(text.encode() + b"\n")
-        while b"\n" not in self.buf:
-            chunk = self.sock.recv(4096)
-            if not chunk:
-                raise RunFailed("simulator control closed")
-            self.buf += chunk
-        line, _, self.buf = self.buf.partition(b"\n")
-        return line.decode()
-
     def ok(self, text):
-        answer = self.cmd(text)
-        if not answer.startswith("ok"):
-            raise RunFailed("simulator refused %r: %s" % (text, answer))
-        return answer[3:]
+        try:
+            return self.client.ok(text)
+        except (ControlError, OSError) as err:
+            raise RunFailed("simulator control: %s" % err) from err
 
     def stats(self):
         return json.loads(self.ok("stats"))
