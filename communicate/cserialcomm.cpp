@@ -129,8 +129,13 @@ bool CSerialComm::openPort()
     m_serial->setPortName(path);
     if (path.isEmpty() || !m_serial->open(QIODevice::ReadWrite)) {
         qCWarning(lcSerial) << m_portName << " open fail!" << "false" << path;
+        // Only a path that opened sticks: one found while a link was briefly missing (the
+        // system port of the same number) is looked up again at the next attempt.
+        if (!m_pathOpened)
+            m_portPath.clear();
         return false;
     }
+    m_pathOpened = true;
     qCInfo(lcSerial) << "open port: " << m_portName << path;
     QByteArray stale;
     m_serial->takeData(&stale);
@@ -154,8 +159,10 @@ void CSerialComm::closePort(const QString &name)
 {
     if (m_serial && m_serial->isOpen())
         m_serial->close();
-    if (name != m_portName)
+    if (name != m_portName) {
         m_portPath.clear();
+        m_pathOpened = false;
+    }
     m_portName = name;
 }
 

@@ -91,6 +91,7 @@ private:
     QList<PollTaskStruct> m_pollTasks;
     MySerialPort *m_serial = nullptr;
     QString m_portPath;
+    bool m_pathOpened = false;  // a port opened on m_portPath: reopens stay on it
     QList<quint16> m_devIdxList;
     PollTaskStruct m_curTask;
     bool m_hasTask = false;   // a task was picked since the port opened

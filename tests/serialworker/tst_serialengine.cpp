@@ -66,6 +66,7 @@ private slots:
     void receptionWithoutRequestIsDropped();
     void vanishedPortRaisesTheAlarmAndReopens();
     void reopenStaysOnTheLinkItOpened();
+    void linkBackAfterAFailedFirstOpenIsTaken();
     void writeHeldForQuietLineSurvivesLostPort();
     void missingPortIsRetriedWithoutBlocking();
     void failedInitLeavesNothingRunning_data();
@@ -339,6 +340,25 @@ void TstSerialEngine::reopenStaysOnTheLinkItOpened()
     QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll(), back) > 0, 4000);
     QTRY_COMPARE(onlineCount(), quint16(30));
     QCOMPARE(system.readAvailable(), QByteArray());
+}
+
+void TstSerialEngine::linkBackAfterAFailedFirstOpenIsTaken()
+{
+    // The link is gone when the port is first looked up: the naming layer offers a system port
+    // of the same number that does not open. Nothing was opened yet, so the link that comes
+    // back is taken.
+    g_systemPortPath = QDir::currentPath() + QStringLiteral("/system/ttyS8");
+    QFile::remove(g_systemPortPath);
+    SerialPortNames::setSystemPortSource(systemPortOfTheSameNumber);
+    auto restore = qScopeGuard([] { SerialPortNames::setSystemPortSource(nullptr); });
+    m_dev->unplug();
+    QCOMPARE(SerialPortNames::portPath(kCom), g_systemPortPath);
+
+    QVERIFY(g_dataBase.init());
+    QTest::qWait(1000);
+    QVERIFY(m_dev->open(kCom));
+    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll()) > 0, 4000);
+    QTRY_COMPARE(onlineCount(), quint16(30));
 }
 
 void TstSerialEngine::writeHeldForQuietLineSurvivesLostPort()
