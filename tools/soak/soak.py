@@ -30,6 +30,9 @@ from client import ControlClient, ControlError  # noqa: E402  (the simulator's f
 LSAN_SUPPRESSIONS = os.path.join(REPO, "tests", "lsan.supp")
 PYTHON = "/usr/bin/python3"
 
+# A port number no system port takes (ttyUSB99): with the link unplugged, COM1 would be the
+# machine's ttyS0, and a panel that opens it stays there by design.
+SOAK_COM = 200
 RSS_LIMIT_KB = 1024
 RSS_MARK_S = 300                 # "after 5 minutes"
 SANITIZER_LINE = re.compile(r"ERROR: AddressSanitizer|runtime error:")
@@ -62,7 +65,7 @@ class Simulator:
         self.log_path = os.path.join(work, "upssim.log")
         # Events only when the run enters them, and the battery held, so the log is quiet
         # when the run stops entering.
-        cmd = [PYTHON, SIM, "--for-panel", run_dir, "--model", str(model), "--com", "1",
+        cmd = [PYTHON, SIM, "--for-panel", run_dir, "--model", str(model), "--com", str(SOAK_COM),
                "--seed-events", "12", "--alarm-period", "0", "--control", self.control,
                "--journal", self.journal, "--traffic", os.path.join(work, "traffic.log")]
         env = dict(os.environ)
@@ -81,7 +84,9 @@ class Simulator:
         try:
             return self.client.ok(text)
         except (ControlError, OSError) as err:
-            raise RunFailed("simulator control: %s" % err) from err
+            time.sleep(0.5)     # a simulator that went away has its exit code by then
+            raise RunFailed("simulator control: %s (exit code %s; log %s)"
+                            % (err, self.proc.poll(), self.log_path)) from err
 
     def stats(self):
         return json.loads(self.ok("stats"))
@@ -466,7 +471,14 @@ def run(sim, panel, sched, run_dir, work, sanitized):
     reads, still_since = sim.stats()["history_reads"], time.monotonic()
     deadline = t0 + sched.total + 30.0
     while time.monotonic() < deadline:
-        now = sim.stats()["history_reads"]
+        stats = sim.stats()
+        if stats["requests"] != last_requests:
+            last_requests, last_progress = stats["requests"], time.monotonic()
+        elif time.monotonic() - last_progress > 30:
+            stalls.append("no poll reached the device for 30 s at %.0f s" % elapsed())
+            log(stalls[-1])
+            break
+        now = stats["history_reads"]
         if now != reads:
             reads, still_since = now, time.monotonic()
         elif time.monotonic() - still_since > 20:

@@ -369,6 +369,7 @@ class Simulator:
 
     def _on_signal(self, signum, _frame):
         self.stopping = True
+        self.note("stopping on signal %d" % signum)
 
 
 def main(argv=None):
