@@ -387,9 +387,8 @@ def run(sim, panel, sched, run_dir, work, sanitized):
         return value
 
     def restart_panel():
-        # With its adapter unplugged at the start, the panel would take COM1 for the system
-        # port of that number and keep it: start it on a plugged line and let its first
-        # polls reach the device before the next fault.
+        # On a plugged line, and its first polls reach the device before the next fault: a
+        # restart is measured from a panel that talks, not from one still opening its port.
         clear_fault()
         panel.start(60)
         sample("start")
