@@ -115,20 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(values.size() <= kModbusMaxReadBits);
     }
 
-    QList<ReplyValueStruct> decoded{ReplyValueStruct{}};
-    decoded.first().paraIdx = -42;
-    const bool accepted = modbusDecodeReply(cfg, device.mode, task, reply, &decoded);
-    if (!accepted) {
-        FUZZ_CHECK(decoded.size() == 1 && decoded.first().paraIdx == -42);
-    } else {
-        for (const ReplyValueStruct &v : qAsConst(decoded))
-            FUZZ_CHECK(task.paraIdx.contains(v.paraIdx));
-    }
-
-    const quint64 before = replyImage().digest(device.index);
-    parseRecvFrame(image, task, reply);
-    if (!accepted)
-        FUZZ_CHECK(replyImage().digest(device.index) == before);
-    replyImage().dropAlarmChanges(device.index);
+    replyImage().checkDecodeAndStore(device, task, reply, [&](QList<ReplyValueStruct> *decoded) {
+        return modbusDecodeReply(cfg, device.mode, task, reply, decoded);
+    });
     return 0;
 }

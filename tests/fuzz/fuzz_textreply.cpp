@@ -29,20 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     MyDataBase &image = replyImage().image();
     const ProCfgStruct &cfg = *image.devCfg(device.index);
 
-    QList<ReplyValueStruct> decoded{ReplyValueStruct{}};
-    decoded.first().paraIdx = -42;
-    const bool accepted = strDecodeReply(cfg, task.paraIdx, reply, &decoded);
-    if (!accepted) {
-        FUZZ_CHECK(decoded.size() == 1 && decoded.first().paraIdx == -42);
-    } else {
-        for (const ReplyValueStruct &v : qAsConst(decoded))
-            FUZZ_CHECK(task.paraIdx.contains(v.paraIdx));
-    }
-
-    const quint64 before = replyImage().digest(device.index);
-    parseRecvFrame(image, task, reply);
-    if (!accepted)
-        FUZZ_CHECK(replyImage().digest(device.index) == before);
-    replyImage().dropAlarmChanges(device.index);
+    replyImage().checkDecodeAndStore(device, task, reply, [&](QList<ReplyValueStruct> *decoded) {
+        return strDecodeReply(cfg, task.paraIdx, reply, decoded);
+    });
     return 0;
 }

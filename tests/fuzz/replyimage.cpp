@@ -3,6 +3,7 @@
 #include "devicefile.h"
 #include "devicerecords.h"
 #include "fuzzsupport.h"
+#include "ReplyValueStruct.h"
 
 #include <QMutexLocker>
 #include <QHash>
@@ -82,6 +83,26 @@ void ReplyImage::dropAlarmChanges(quint16 device)
     QMutexLocker lock(m_image.mutex());
     if (DevDataStruct *data = m_image.devData(device))
         data->almQueue.clear();
+}
+
+void ReplyImage::checkDecodeAndStore(const Device &device, const PollTaskStruct &task,
+                                     const QByteArray &reply, const Decode &decode)
+{
+    QList<ReplyValueStruct> decoded{ReplyValueStruct{}};
+    decoded.first().paraIdx = -42;
+    const bool accepted = decode(&decoded);
+    if (!accepted) {
+        FUZZ_CHECK(decoded.size() == 1 && decoded.first().paraIdx == -42);
+    } else {
+        for (const ReplyValueStruct &v : qAsConst(decoded))
+            FUZZ_CHECK(task.paraIdx.contains(v.paraIdx));
+    }
+
+    const quint64 before = digest(device.index);
+    parseRecvFrame(m_image, task, reply);
+    if (!accepted)
+        FUZZ_CHECK(digest(device.index) == before);
+    dropAlarmChanges(device.index);
 }
 
 ReplyImage &replyImage()

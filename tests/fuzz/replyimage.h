@@ -4,7 +4,12 @@
 #include "mydatabase.h"
 #include "polltask.h"
 
+#include <QByteArray>
 #include <QList>
+
+#include <functional>
+
+struct ReplyValueStruct;
 
 // A scratch device image built from the sample configuration: every UPS model once in RTU and
 // once in ASCII framing, with the poll tasks the serial worker would send each of them.
@@ -32,6 +37,14 @@ public:
     // Drops the device's queued alarm changes, which the program's state task takes every
     // 100 ms; without it the queue grows with every reply of a long run.
     void dropAlarmChanges(quint16 device);
+
+    // What every reply target checks of a framing's decode and of storing the reply: decode
+    // fills its list and says whether it took the reply; a refused reply leaves the list and
+    // every stored value of the device as they were, an accepted one yields only parameters
+    // the request asks for.
+    using Decode = std::function<bool(QList<ReplyValueStruct> *decoded)>;
+    void checkDecodeAndStore(const Device &device, const PollTaskStruct &task, const QByteArray &reply,
+                             const Decode &decode);
 
 private:
     MyDataBase m_image;
