@@ -82,17 +82,6 @@ Check checkValue(const ParaStruct &para, const QString &text)
     }
 }
 
-const QXlsx::Worksheet *setSheet(const QXlsx::Document &doc)
-{
-    const QXlsx::Workbook *book = doc.workbook();
-    for (int i = 0; book && i < book->sheetCount(); ++i) {
-        const QXlsx::AbstractSheet *sheet = book->sheet(i);
-        if (sheet->sheetName() == QLatin1String("set") && sheet->sheetType() == QXlsx::AbstractSheet::ST_WorkSheet)
-            return static_cast<const QXlsx::Worksheet *>(sheet);
-    }
-    return nullptr;
-}
-
 } // namespace
 
 QVector<CfgItemStruct> items(const QList<GroupStruct> &groups)
@@ -128,6 +117,17 @@ bool save(const QVector<CfgItemStruct> &items, const QString &fileName)
         ++row;
     }
     return doc.saveAs(fileName);
+}
+
+const QXlsx::Worksheet *setSheet(const QXlsx::Document &doc)
+{
+    const QXlsx::Workbook *book = doc.workbook();
+    for (int i = 0; book && i < book->sheetCount(); ++i) {
+        const QXlsx::AbstractSheet *sheet = book->sheet(i);
+        if (sheet->sheetName() == QLatin1String("set") && sheet->sheetType() == QXlsx::AbstractSheet::ST_WorkSheet)
+            return static_cast<const QXlsx::Worksheet *>(sheet);
+    }
+    return nullptr;
 }
 
 Import read(const QString &fileName, const QList<GroupStruct> &groups)

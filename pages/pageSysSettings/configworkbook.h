@@ -9,6 +9,11 @@
 #include "GroupStruct.h"
 #include "cfgitemstruct.h"
 
+namespace QXlsx {
+class Document;
+class Worksheet;
+} // namespace QXlsx
+
 // The configuration workbook: one sheet "set", a header row, then one row per parameter with
 // its name (A), id (B, a number) and value (C, a text).
 namespace ConfigWorkbook {
@@ -32,6 +37,9 @@ struct Import {
 
     bool good() const { return sheetFound && refusedRows.isEmpty(); }
 };
+
+// The workbook's worksheet named exactly "set", or null.
+const QXlsx::Worksheet *setSheet(const QXlsx::Document &doc);
 
 // Reads the sheet "set" and checks every row against the parameters of groups.
 Import read(const QString &fileName, const QList<GroupStruct> &groups);

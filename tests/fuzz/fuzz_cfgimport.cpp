@@ -92,17 +92,6 @@ bool inRange(const ParaStruct &para, const QString &value)
     return number >= INT32_MIN && number <= INT32_MAX && para.items.contains(qint32(number));
 }
 
-const QXlsx::Worksheet *sheetNamedSet(const QXlsx::Document &doc)
-{
-    const QXlsx::Workbook *book = doc.workbook();
-    for (int i = 0; book && i < book->sheetCount(); ++i) {
-        const QXlsx::AbstractSheet *sheet = book->sheet(i);
-        if (sheet->sheetName() == QLatin1String("set") && sheet->sheetType() == QXlsx::AbstractSheet::ST_WorkSheet)
-            return static_cast<const QXlsx::Worksheet *>(sheet);
-    }
-    return nullptr;
-}
-
 bool ascending(const QList<int> &rows)
 {
     for (int i = 1; i < rows.size(); ++i)
@@ -141,7 +130,7 @@ void checkPlan(const QString &path, const Model &model)
     FUZZ_CHECK(ascending(plan.rows) && ascending(plan.refusedRows));
 
     const QXlsx::Document doc(path);
-    const QXlsx::Worksheet *sheet = sheetNamedSet(doc);
+    const QXlsx::Worksheet *sheet = ConfigWorkbook::setSheet(doc);
     FUZZ_CHECK(plan.sheetFound == (sheet && !doc.isCapped()));
     if (!plan.sheetFound) {
         FUZZ_CHECK(!plan.good());
@@ -218,11 +207,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     FuzzSupport::start(argc, argv);
     FUZZ_CHECK(!models().isEmpty());
-    const QByteArray seeds = qgetenv("UPS_FUZZ_WRITE_SEEDS");
-    if (!seeds.isEmpty()) {
-        writeSeeds(QString::fromLocal8Bit(seeds));
-        std::exit(0);
-    }
+    FuzzSupport::writeSeedsIfAsked(writeSeeds);
     return 0;
 }
 

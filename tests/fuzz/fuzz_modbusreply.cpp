@@ -83,11 +83,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     FuzzSupport::start(argc, argv);
     FUZZ_CHECK(replyImage().isValid());
-    const QByteArray seeds = qgetenv("UPS_FUZZ_WRITE_SEEDS");
-    if (!seeds.isEmpty()) {
-        writeSeeds(QString::fromLocal8Bit(seeds));
-        std::exit(0);
-    }
+    FuzzSupport::writeSeedsIfAsked(writeSeeds);
     return 0;
 }
 

@@ -33,6 +33,15 @@ void start(int *argc, char ***argv)
     app = new QCoreApplication(*argc, *argv);
 }
 
+void writeSeedsIfAsked(const std::function<void(const QString &dir)> &write)
+{
+    const QByteArray dir = qgetenv("UPS_FUZZ_WRITE_SEEDS");
+    if (dir.isEmpty())
+        return;
+    write(QString::fromLocal8Bit(dir));
+    std::exit(0);
+}
+
 bool copyProtoDb()
 {
     QDir().mkpath(QStringLiteral("cfg"));

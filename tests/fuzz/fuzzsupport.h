@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 // What every fuzz target shares: a Qt application object, quiet logging and scratch files.
 namespace FuzzSupport {
@@ -18,6 +19,8 @@ bool copyProtoDb();
 // Replaces the file at path with the bytes; aborts when it cannot.
 void writeFile(const QString &path, const uint8_t *data, size_t size);
 QByteArray bytes(const uint8_t *data, size_t size);
+// With UPS_FUZZ_WRITE_SEEDS=DIR set, writes the target's seeds into DIR and ends the process.
+void writeSeedsIfAsked(const std::function<void(const QString &dir)> &write);
 
 } // namespace FuzzSupport
 
