@@ -22,7 +22,6 @@ private:
 
     wgtCmd *m_wgtCmd = nullptr;
     QStackedWidget *m_stackedWidget = nullptr;
-    QWidget *m_wgtMenu = nullptr;
     WgtMenuBar *m_menuBar = nullptr;
     int m_index;
 };

@@ -4,7 +4,7 @@
 class QWidget;
 class WgtMenuBar;
 
-// The frame of the monitor's menu pages (alarms, details, wave form): a frameless page with a
+// The frame of the menu pages (alarms, details, wave form, operation): a frameless page with a
 // 50-pixel menu strip "wgtMenu" over a light panel that holds the page's views.
 namespace MenuPageFrame {
 
