@@ -421,7 +421,7 @@ void TstProCfgLoad::damagedDevCfgIsSetAside_data()
     QTest::addColumn<QString>("damage");
     QTest::addColumn<bool>("setAside");
     for (const char *damage : {"garbage bytes", "truncated", "page overwritten", "no devCfg table",
-                               "devCfg without its columns"})
+                               "devCfg under another name", "devCfg without its columns"})
         QTest::newRow(damage) << QString(damage) << true;
     for (const char *sound : {"missing", "empty file", "sound store"})
         QTest::newRow(sound) << QString(sound) << false;
@@ -453,6 +453,9 @@ void TstProCfgLoad::damagedDevCfgIsSetAside()
     } else if (damage == "no devCfg table") {
         QVERIFY(QFile::remove(kDevCfg));
         QVERIFY(execAll(kDevCfg, {"create table other(x int)"}));
+    } else if (damage == "devCfg under another name") {
+        // Other tables, one of them with all of devCfg's columns, but not its own.
+        QVERIFY(execAll(kDevCfg, {"alter table devCfg rename to devData"}));
     } else if (damage == "devCfg without its columns") {
         QVERIFY(execAll(kDevCfg, {"drop table devCfg", "create table devCfg(id int, vId int)"}));
     } else if (damage == "missing") {
