@@ -5,13 +5,15 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
-const int PasswordHash::kRounds = 16000;   // about 45 ms per check on the build machine (release)
+// 3 us a round on one core of the build machine (release), so 60 ms; a panel's processor is
+// four to five times slower, which gives 0.24 to 0.3 s.
+const int PasswordHash::kRounds = 20000;
 const int PasswordHash::kMaxRounds = 10 * PasswordHash::kRounds;
+const int PasswordHash::kHashBytes = 32;
 
 namespace {
 
 const int kSaltBytes = 16;
-const int kHashBytes = 32;
 
 } // namespace
 
