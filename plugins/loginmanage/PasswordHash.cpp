@@ -5,8 +5,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
-// 3 us a round on one core of the build machine (release), so 60 ms; a panel's processor is
-// four to five times slower, which gives 0.24 to 0.3 s.
+// About 2.5 us a round on one core of the build machine (release): a check takes 45 to 55 ms
+// there, and about a quarter of a second on a panel's processor, some five times slower.
 const int PasswordHash::kRounds = 20000;
 const int PasswordHash::kMaxRounds = 10 * PasswordHash::kRounds;
 const int PasswordHash::kHashBytes = 32;

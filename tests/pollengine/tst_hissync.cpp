@@ -231,6 +231,8 @@ private:
     void run(int ticks);
     // The copy holds exactly these events, oldest first.
     void verifyCopy(const QList<Event> &events);
+    // The device logs its newest event again: asked alone, copied once more.
+    void copiesAlikeAlone();
     int stagedRows() { return readRows("data/tmphislog.db", "hisId").size(); }
 
     MyDataBase m_image;
@@ -324,6 +326,15 @@ void TstHisSync::verifyCopy(const QList<Event> &events)
     }
 }
 
+void TstHisSync::copiesAlikeAlone()
+{
+    m_ups.repeat(1);
+    m_ups.asked.clear();
+    run(300);
+    QCOMPARE(m_ups.asked, QList<quint16>{1});
+    verifyCopy(m_ups.history);
+}
+
 void TstHisSync::firstCopyThenNewEntries()
 {
     m_ups.add(5);
@@ -365,12 +376,7 @@ void TstHisSync::wrapAtRingEnd()
     QCOMPARE(m_ups.asked, (QList<quint16>{1, 2}));
     verifyCopy(m_ups.history);
 
-    // Past the wrap the counters count exactly again: an entry alike to the newest is copied.
-    m_ups.repeat(1);
-    m_ups.asked.clear();
-    run(300);
-    QCOMPARE(m_ups.asked, QList<quint16>{1});
-    verifyCopy(m_ups.history);
+    copiesAlikeAlone(); // past the wrap the counters count exactly again
 }
 
 void TstHisSync::clearedLog()
@@ -674,12 +680,7 @@ void TstHisSync::counterResetStopsAtTheCopy()
     run(300);
     QCOMPARE(m_ups.asked, asked);
     verifyCopy(m_ups.history);
-
-    m_ups.repeat(1);
-    m_ups.asked.clear();
-    run(300);
-    QCOMPARE(m_ups.asked, QList<quint16>{1});
-    verifyCopy(m_ups.history);
+    copiesAlikeAlone();
 }
 
 QTEST_GUILESS_MAIN(TstHisSync)
