@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "Buzzer.h"
 #include "DataFolders.h"
@@ -21,6 +22,7 @@ namespace {
 
 // The account whose code unlocks the reset of the user file.
 const QString kServiceAccount = QStringLiteral("feserve");
+const int kWordSeconds = 4057;   // the unit "s"
 
 
 // The login plug-in writes the user file from the defaults when it is missing; a file still
@@ -50,6 +52,7 @@ LoginUI::LoginUI(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::LoginUI)
     , m_bg(new Ui::FormDialogBg_H)
+    , m_waitTimer(new QTimer(this))
 {
     m_bg->setupUi(this);
     ui->setupUi(m_bg->Bodywidget);
@@ -82,6 +85,8 @@ LoginUI::LoginUI(QWidget *parent)
     ui->lblInit->installEventFilter(this);
     connect(ui->btn_submit, &QPushButton::clicked, this, &LoginUI::btnSubmitSlot);
     connect(ui->btn_quit, &QPushButton::clicked, this, &LoginUI::btnQuitSlot);
+    m_waitTimer->setInterval(1000);
+    connect(m_waitTimer, &QTimer::timeout, this, &LoginUI::countDown);
 }
 
 LoginUI::~LoginUI()
@@ -135,7 +140,7 @@ void LoginUI::submitLogin()
     const QString user = ui->lEdit_user->text().simplified();
     const QString password = passwordText(ui->lEdit_passwd->text());
     LoginManageInterface *login = loginManage();
-    if (user.isEmpty() || password.isEmpty() || !login)
+    if (user.isEmpty() || password.isEmpty() || !login || showWait(user))
         return;
     UserInfo record;
     const bool ok = login->checkUser(user, password, record);
@@ -150,6 +155,8 @@ void LoginUI::submitLogin()
         ui->label_info->setText(word("strUserFileBad"));
         return;
     }
+    if (!ok && showWait(user))
+        return;
     loginHandle(ok, record);
 }
 
@@ -159,11 +166,40 @@ void LoginUI::submitResetCode()
     LoginManageInterface *login = loginManage();
     UserInfo record;
     // An empty code is refused here: the reset must never hang on how the plug-in treats it.
-    if (code.isEmpty() || !login || !login->checkUser(kServiceAccount, code, record)) {
+    if (code.isEmpty() || !login) {
         ui->label_info->setText(word("strErr_pwd"));
         return;
     }
+    if (showWait(kServiceAccount))
+        return;
+    if (!login->checkUser(kServiceAccount, code, record)) {
+        if (!showWait(kServiceAccount))
+            ui->label_info->setText(word("strErr_pwd"));
+        return;
+    }
     resetUserFile();
+}
+
+// After failed attempts the plug-in checks usr again only after a wait: shown, counting down.
+bool LoginUI::showWait(const QString &usr)
+{
+    LoginManageInterface *login = loginManage();
+    const int seconds = login ? login->attemptWait(usr) : 0;
+    if (seconds <= 0) {
+        m_waitTimer->stop();
+        return false;
+    }
+    ui->label_info->setText(word("strLoginWait") + QLatin1Char(' ') + QString::number(seconds) + QLatin1Char(' ')
+                            + word(kWordSeconds));
+    m_waitUser = usr;
+    m_waitTimer->start();
+    return true;
+}
+
+void LoginUI::countDown()
+{
+    if (!showWait(m_waitUser))
+        ui->label_info->clear();
 }
 
 void LoginUI::resetUserFile()

@@ -5,6 +5,8 @@
 
 #include "UserInfo.h"
 
+class QTimer;
+
 namespace Ui {
 class FormDialogBg_H;
 class LoginUI;
@@ -43,10 +45,14 @@ private:
     void submitLogin();
     void submitResetCode();
     void resetUserFile();
+    bool showWait(const QString &usr);
+    void countDown();
 
     Ui::LoginUI *ui;
     Ui::FormDialogBg_H *m_bg;
     int m_mode = 0;
+    QTimer *m_waitTimer;   // counts the shown wait down, once a second
+    QString m_waitUser;
 };
 
 #endif // LOGINUI_H

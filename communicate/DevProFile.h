@@ -12,6 +12,10 @@
 // this one codec, so its keys live here only.
 namespace DevProFile {
 
+// The most devices a device file may list: the unicast addresses of a Modbus line (1 to 247).
+// A longer list cannot be served and would only take minutes to start.
+constexpr int kMaxDevices = 247;
+
 // One entry as the file holds it: numbers whole, so a checker sees what was written. A missing
 // or non-numeric number reads as 0, one that is no int (too large, a fraction) as -1.
 struct Device {

@@ -76,39 +76,102 @@ T narrow(const QVariant &value)
     return static_cast<T>(value.toLongLong());
 }
 
-ParaCfgStruct *paraFromRecord(const QSqlRecord &r)
+// Reads the columns of one DEVPROTO row. A number column that holds no number of its kind
+// (NULL, text, a fraction where a whole number belongs) would be taken as 0 or cut: the first
+// such column is kept as the row's problem.
+class ProtoRowReader
 {
+public:
+    explicit ProtoRowReader(const QSqlRecord &record)
+        : m_record(record)
+    {
+    }
+
+    template <typename T>
+    T whole(const char *column)
+    {
+        const QVariant v = value(column);
+        if (!isWhole(v))
+            refuse(column, v, "a whole number");
+        return narrow<T>(v);
+    }
+
+    float real(const char *column)
+    {
+        const QVariant v = value(column);
+        if (v.type() != QVariant::Double && !isWhole(v))
+            refuse(column, v, "a number");
+        return static_cast<float>(v.toDouble());
+    }
+
+    QString text(const char *column) { return value(column).toString(); }
+
+    const QString &problem() const { return m_problem; }
+
+private:
+    static bool isWhole(const QVariant &v) { return v.type() == QVariant::LongLong || v.type() == QVariant::Int; }
+
+    QVariant value(const char *column) const
+    {
+        const QVariant v = m_record.value(QLatin1String(column));
+        return v.isNull() ? QVariant() : v;
+    }
+
+    void refuse(const char *column, const QVariant &v, const char *kind)
+    {
+        if (!m_problem.isEmpty())
+            return;
+        const QString shown = v.isValid() ? QLatin1Char('\'') + v.toString().left(20) + QLatin1Char('\'')
+                                          : QStringLiteral("NULL");
+        const QVariant vId = value("vId");
+        const QString row = isWhole(vId) ? QStringLiteral("vId %1: ").arg(vId.toLongLong()) : QString();
+        m_problem = row + QStringLiteral("%1 holds %2, not %3").arg(QLatin1String(column), shown, QLatin1String(kind));
+    }
+
+    const QSqlRecord &m_record;
+    QString m_problem;
+};
+
+// Null, with the reason in problem, when a number column holds no number of its kind.
+ParaCfgStruct *paraFromRecord(const QSqlRecord &r, QString *problem)
+{
+    ProtoRowReader row(r);
     auto *p = new ParaCfgStruct;
-    p->vId = narrow<quint16>(r.value(QStringLiteral("vId")));
-    p->vNameId = narrow<quint16>(r.value(QStringLiteral("vNameId")));
-    p->vType = narrow<quint32>(r.value(QStringLiteral("vType")));
-    p->vPrec = narrow<quint16>(r.value(QStringLiteral("vPrec")));
+    p->vId = row.whole<quint16>("vId");
+    p->vNameId = row.whole<quint16>("vNameId");
+    p->vType = row.whole<quint32>("vType");
+    p->vPrec = row.whole<quint16>("vPrec");
     if (p->vPrec == 0)
         p->vPrec = 1; // readers divide by it
-    p->vUnit = narrow<quint16>(r.value(QStringLiteral("vUnit")));
-    p->dBase = r.value(QStringLiteral("dBase")).toLongLong() == 1;
-    p->aLevel = narrow<quint16>(r.value(QStringLiteral("aLevel")));
-    p->north = r.value(QStringLiteral("north")).toLongLong() == 1;
-    p->disp = narrow<quint32>(r.value(QStringLiteral("disp")));
-    p->map = r.value(QStringLiteral("map")).toString();
-    p->max = static_cast<float>(r.value(QStringLiteral("max")).toDouble());
-    p->min = static_cast<float>(r.value(QStringLiteral("min")).toDouble());
-    p->def = r.value(QStringLiteral("def")).toString();
-    p->auth = narrow<quint32>(r.value(QStringLiteral("auth")));
-    p->rFunc = r.value(QStringLiteral("rFunc")).toString();
-    p->rAddr = narrow<quint16>(r.value(QStringLiteral("rAddr")));
-    p->rCycl = narrow<quint32>(r.value(QStringLiteral("rCycl")));
-    p->wFunc = r.value(QStringLiteral("wFunc")).toString();
-    p->wAddr = narrow<quint16>(r.value(QStringLiteral("wAddr")));
-    p->pvType = narrow<quint32>(r.value(QStringLiteral("pvType")));
-    p->bytes = narrow<quint16>(r.value(QStringLiteral("bytes")));
-    p->sBit = narrow<quint16>(r.value(QStringLiteral("sBit")));
-    p->eBit = narrow<quint16>(r.value(QStringLiteral("eBit")));
-    p->coff = static_cast<float>(r.value(QStringLiteral("coff")).toDouble());
-    p->bID = narrow<quint16>(r.value(QStringLiteral("bID")));
-    p->reuse = narrow<quint16>(r.value(QStringLiteral("reuse")));
-    p->reOff = narrow<quint16>(r.value(QStringLiteral("reOff")));
-    p->joint = r.value(QStringLiteral("joint")).toString();
+    p->vUnit = row.whole<quint16>("vUnit");
+    p->dBase = row.whole<qint64>("dBase") == 1;
+    p->aLevel = row.whole<quint16>("aLevel");
+    p->north = row.whole<qint64>("north") == 1;
+    p->disp = row.whole<quint32>("disp");
+    p->map = row.text("map");
+    p->max = row.real("max");
+    p->min = row.real("min");
+    p->def = row.text("def");
+    p->auth = row.whole<quint32>("auth");
+    p->rFunc = row.text("rFunc");
+    p->rAddr = row.whole<quint16>("rAddr");
+    p->rCycl = row.whole<quint32>("rCycl");
+    p->wFunc = row.text("wFunc");
+    p->wAddr = row.whole<quint16>("wAddr");
+    p->pvType = row.whole<quint32>("pvType");
+    p->bytes = row.whole<quint16>("bytes");
+    p->sBit = row.whole<quint16>("sBit");
+    p->eBit = row.whole<quint16>("eBit");
+    p->coff = row.real("coff");
+    p->bID = row.whole<quint16>("bID");
+    p->reuse = row.whole<quint16>("reuse");
+    p->reOff = row.whole<quint16>("reOff");
+    p->joint = row.text("joint");
+    if (!row.problem().isEmpty()) {
+        *problem = row.problem();
+        delete p;
+        return nullptr;
+    }
     if (p->vId >= 1000 && p->vId <= 9999 && !p->joint.isEmpty())
         parseIdList(p->joint, &p->jointIds);
     return p;
@@ -244,12 +307,22 @@ bool ProCfgLoad::loadProCfg(quint8 devType, quint8 protoId, quint8 devId)
         if (proto.selectTable(QStringLiteral("DEVPROTO"),
                               QStringLiteral("where devType = ? and protoId = ? order by vId"),
                               {devType, protoId}, &model)) {
-            for (int i = 0; i < model.rowCount(); ++i) {
-                ParaCfgStruct *p = paraFromRecord(model.record(i));
-                countPara(cfg, p->vId);
-                cfg->params.append(p);
+            QString problem;
+            for (int i = 0; i < model.rowCount() && problem.isEmpty(); ++i) {
+                ParaCfgStruct *p = paraFromRecord(model.record(i), &problem);
+                if (p) {
+                    countPara(cfg, p->vId);
+                    cfg->params.append(p);
+                }
             }
-            if (cfg->params.isEmpty())
+            if (!problem.isEmpty()) {
+                // A parameter read as 0 would poll or write another register: the model is refused.
+                qCWarning(lcProLoad).noquote()
+                    << "protocol configuration" << proto.name()
+                    << QStringLiteral("is unusable (device type %1 model %2, %3)").arg(devType).arg(protoId).arg(problem);
+                qDeleteAll(cfg->params);
+                cfg->params.clear();
+            } else if (cfg->params.isEmpty())
                 qCWarning(lcProLoad).noquote() << "protocol configuration" << proto.name()
                                                << "holds no parameters for device type" << devType
                                                << "model" << protoId;

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegExp>
 #include <QStringList>
@@ -149,6 +150,19 @@ QString readFileText(const QString &path)
     if (nul >= 0)
         bytes.truncate(nul);
     return QString::fromUtf8(bytes);
+}
+
+QString whyNoText(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QString();
+    if (info.isDir())
+        return QStringLiteral("is a folder");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot be read (%1)").arg(file.errorString());
+    return file.size() == 0 ? QStringLiteral("is empty") : QStringLiteral("holds no text");
 }
 
 bool readJsonFile(const QString &path, QJsonDocument *out)

@@ -39,6 +39,9 @@ bool getJsonArray(const QJsonDocument &document, QJsonArray &out);
 int getRandCode();
 // The file's text up to its first NUL byte, as UTF-8; empty when it cannot be read.
 QString readFileText(const QString &path);
+// Why readFileText gives the empty text for a file that is there ("is a folder", "cannot be
+// read (...)", "is empty", "holds no text"); empty when there is no file.
+QString whyNoText(const QString &path);
 // True when the file's text parses as JSON.
 bool readJsonFile(const QString &path, QJsonDocument *out);
 // Reads the framebuffer geometry from /usr/sbin/fbset into the stored screen size:

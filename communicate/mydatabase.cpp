@@ -384,18 +384,27 @@ bool MyDataBase::loadDevList()
 MyDataBase::DevListLoad MyDataBase::loadExternalDevices(const QString &devFile)
 {
     QList<DevProFile::Device> devices;
-    if (devFile.isEmpty() || !DevProFile::decode(devFile.toLatin1(), &devices)) {
+    QString refusal;   // empty for a missing file: no devices yet
+    if (devFile.isEmpty())
+        refusal = whyNoText(DataFolders::devProFile());
+    else if (!DevProFile::decode(devFile.toLatin1(), &devices))
+        refusal = QStringLiteral("is no JSON list");
+    else if (devices.size() > DevProFile::kMaxDevices)
+        refusal = QStringLiteral("lists %1 devices, more than the %2 one line can address")
+                      .arg(devices.size())
+                      .arg(DevProFile::kMaxDevices);
+    if (devFile.isEmpty() || !refusal.isEmpty()) {
         setStrVal(0, eLocalDevFile, QString(), eSrcRequest);
         qCCritical(lcDataBase) << "devlist err";
-        if (!devFile.isEmpty())
-            qCWarning(lcDataBase) << "device file refused:" << DataFolders::devProFile() << "is no JSON list";
+        if (!refusal.isEmpty())
+            qCWarning(lcDataBase).noquote() << "device file refused:" << DataFolders::devProFile() << refusal;
         return DevListLoad::NoList;
     }
     for (const DevProFile::Device &entry : qAsConst(devices)) {
         const QString why = DevProFile::outOfRange(entry);
         if (!why.isEmpty()) {
             // A number cut to fit would reach another port or device: nothing starts.
-            qCWarning(lcDataBase) << "device file refused:" << DataFolders::devProFile() << why;
+            qCWarning(lcDataBase).noquote() << "device file refused:" << DataFolders::devProFile() << why;
             return DevListLoad::Refused;
         }
     }

@@ -138,15 +138,7 @@ void SelfDevHisAlmSync::checkCounters(qint64 nowMs)
     if (pos >= 0 && nums >= 0 && (pos != m_prePos || nums != m_preHisNums)) {
         MySqlite tmp(DataFolders::tmpHisLogDb());
         if (tmp.openDb(3)) {
-            int d = int(pos - m_prePos);
-            if (d <= 0)
-                d += int(nums); // the position wrapped around the ring
-            if (m_preHisNums > nums) {
-                clearHis(tmp);
-            } else if (d > 0) {
-                renumber(tmp, d);
-                m_prePos = quint16(pos);
-                m_preHisNums = quint16(nums);
+            if (countersMoved(tmp, quint16(pos), quint16(nums))) {
                 m_step = eStepGetHis;
                 qCDebug(lcHisSync) << "go eStepGetHis";
             }
@@ -186,8 +178,12 @@ void SelfDevHisAlmSync::waitReply()
             m_step = eStepGetHis; // asks for the same id again
         return;
     }
-    if (sameEntry(record, m_lastHis)) {
+    // Only where the counters gave a bound: entries within the count are new even when they
+    // equal the copy's newest (two alike in one second).
+    if (m_seekLast && sameEntry(record, m_lastHis)) {
         qCDebug(lcHisSync) << "find last go eStepSync";
+        m_newHis = quint16(m_curHisId - 1);
+        m_seekLast = false;
         m_step = eStepSync;
         return;
     }
@@ -239,16 +235,16 @@ bool SelfDevHisAlmSync::parseHisReply(HisRecord *out)
 
 int SelfDevHisAlmSync::getHisRqstId() const
 {
-    qCDebug(lcHisSync) << "getHisRqstId, currHisNums: " << m_preHisNums << m_hisIdList;
+    qCDebug(lcHisSync) << "getHisRqstId, currHisNums: " << m_preHisNums << "new:" << m_newHis << m_hisIdList;
     int pos = 0;
-    for (; pos < m_hisIdList.size() && pos < m_preHisNums; ++pos) {
+    for (; pos < m_hisIdList.size() && pos < m_newHis; ++pos) {
         if (m_hisIdList.at(pos) != pos + 1)
             return pos + 1;
     }
     if (m_hisIdList.isEmpty())
-        return m_preHisNums > 0 ? 1 : -1;
+        return m_newHis > 0 ? 1 : -1;
     const int next = m_hisIdList.last() + 1;
-    return next <= m_preHisNums ? next : -1;
+    return next <= m_newHis ? next : -1;
 }
 
 void SelfDevHisAlmSync::updataHisId(quint16 k)
@@ -288,6 +284,34 @@ void SelfDevHisAlmSync::stage(MySqlite &tmp, const HisRecord &record)
         qCWarning(lcHisSync) << "staging of history id" << m_curHisId << "failed";
 }
 
+// Follows the device's counters: true when they tell of new entries to fetch.
+bool SelfDevHisAlmSync::countersMoved(MySqlite &tmp, quint16 pos, quint16 nums)
+{
+    if (m_preHisNums > nums) {
+        clearHis(tmp); // the device's count fell: its log was cleared
+        return false;
+    }
+    if (!m_counted) {
+        // Nothing tells how far the copy reaches: the whole log may be new.
+        m_counted = true;
+        m_newHis = nums;
+        m_seekLast = true;
+    } else {
+        int d = int(pos) - int(m_prePos);
+        const bool wentBack = d <= 0;
+        if (wentBack)
+            d += nums; // the position wrapped around the ring, or the device reset it
+        if (d <= 0)
+            return false;
+        renumber(tmp, d);
+        m_newHis = quint16(qMin(int(m_newHis) + d, int(nums)));
+        m_seekLast = m_seekLast || wentBack;
+    }
+    m_prePos = pos;
+    m_preHisNums = nums;
+    return m_newHis > 0;
+}
+
 void SelfDevHisAlmSync::renumber(MySqlite &tmp, int k)
 {
     tmp.updateLine(tableName(), QStringLiteral("hisId = hisId + ?"), {k});
@@ -300,6 +324,8 @@ void SelfDevHisAlmSync::clearHis(MySqlite &tmp)
     m_hisIdList.clear();
     m_prePos = 0;
     m_preHisNums = 0;
+    m_counted = false;
+    m_newHis = 0;
     // The copy goes too, so nothing of it is the newest local entry any more.
     m_lastHis = HisRecord();
     MySqlite his(DataFolders::hisLogDb());
@@ -319,19 +345,8 @@ void SelfDevHisAlmSync::saveHislog(const HisRecord *record)
     qCDebug(lcHisSync) << "time: " << record->date;
     if (record->logPos == m_prePos) {
         stage(tmp, *record);
-    } else {
-        int d = int(record->logPos) - int(m_prePos);
-        if (d < 0)
-            d += record->logNums;
-        if (m_preHisNums > record->logNums) {
-            clearHis(tmp); // the entry is dropped with the rest
-        } else if (d > 0) {
-            renumber(tmp, d);
-            if (!hasHisId(m_curHisId))
-                stage(tmp, *record);
-            m_prePos = record->logPos;
-            m_preHisNums = record->logNums;
-        }
+    } else if (countersMoved(tmp, record->logPos, record->logNums) && !hasHisId(m_curHisId)) {
+        stage(tmp, *record);
     }
     tmp.closeDb();
 }
@@ -374,6 +389,9 @@ void SelfDevHisAlmSync::copyTmpHisToLocal()
             m_lastHis = newest;
             tmp.clearTable(table);
             m_hisIdList.clear();
+            // The copy now reaches the device's newest entry: its counters count exactly again.
+            m_newHis = 0;
+            m_seekLast = false;
             qCDebug(lcHisSync) << "copyTmpHisToLocal do ok";
         }
     }

@@ -13,7 +13,9 @@ class MySqlite;
 // Keeps a copy of a UPS's history-event log in the history database (DataFolders::hisLogDb(), table dev<devIdx>). Entries
 // are fetched newest first through the device's hex pass-through parameter, one 0x66 request
 // at a time, staged in DataFolders::tmpHisLogDb() and appended to the copy oldest first. The log
-// position and count variables tell new entries (all ids move up) and a cleared log.
+// position and count variables tell how many entries are new (all ids move up) and a cleared
+// log. Only when they cannot say exactly (no counters seen yet, or the position went back: a
+// wrap or a reset) does the fetch also stop at the copy's newest entry.
 // The serial worker owns one per device that keeps such a log and drives it by step().
 class SelfDevHisAlmSync : public QObject
 {
@@ -57,6 +59,7 @@ private:
     void copyTmpHisToLocal();
     void appendFailed(const QString &reason);
     void stage(MySqlite &tmp, const HisRecord &record);
+    bool countersMoved(MySqlite &tmp, quint16 pos, quint16 nums);
     void renumber(MySqlite &tmp, int k);
     void clearHis(MySqlite &tmp);
 
@@ -74,6 +77,9 @@ private:
     quint16 m_posIdx = 0;
     quint16 m_numsIdx = 0;
     HisRecord m_lastHis;
+    bool m_counted = false;   // m_prePos and m_preHisNums hold counters the device gave
+    quint16 m_newHis = 0;     // ids 1 to this are not in the copy
+    bool m_seekLast = false;  // m_newHis is only a bound: stop at the copy's newest entry
     bool m_appendFailing = false; // warned once; cleared by the next append that succeeds
 };
 

@@ -22,6 +22,13 @@ public:
     // Writes the user file from the delivered defaults, a damaged one kept as "<file>.bad";
     // true when the accounts were written.
     virtual bool resetUserFile() = 0;
+    // Seconds until checkUser checks the account usr again after failed attempts; 0 when it
+    // checks at once. Until then checkUser refuses without checking.
+    virtual int attemptWait(const QString &usr)
+    {
+        Q_UNUSED(usr)
+        return 0;
+    }
 };
 
 #define LoginManageInterface_iid "LoginManageInterface.Plugin.InterfacePlugin"

@@ -6,7 +6,10 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QRegularExpression>
 #include <QSaveFile>
+
+#include <cmath>
 
 
 Q_LOGGING_CATEGORY(lcAccounts, "plugin.loginmanage")
@@ -24,6 +27,13 @@ QByteArray readAll(const QString &path, bool *ok)
     QFile file(path);
     *ok = file.open(QIODevice::ReadOnly);
     return *ok ? file.readAll() : QByteArray();
+}
+
+// QByteArray::fromHex skips what is no digit: checked first, so nothing is read loosely.
+bool isHex(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^([0-9a-fA-F]{2})+$"));
+    return re.match(text).hasMatch();
 }
 
 } // namespace
@@ -105,6 +115,15 @@ void AccountStore::load()
             m_entries[i] = entry;
             converted = true;
         }
+    }
+    for (const QString &usr : qAsConst(m_names)) {
+        const QString problem = secretProblem(m_entries.at(m_index.value(usr)).toObject());
+        if (problem.isEmpty())
+            continue;
+        // Refused at every login; without a service account to check, the reset opens.
+        qCWarning(lcAccounts).noquote() << "the account" << usr << "of the user file" << m_userFile
+                                        << "cannot be checked:" << problem;
+        m_damaged = m_damaged || usr == kServiceAccount;
     }
     if (!m_index.contains(kServiceAccount)) {
         qCWarning(lcAccounts) << "the user file has no" << kServiceAccount << "account:" << m_userFile;
@@ -212,10 +231,26 @@ UserInfo AccountStore::infoOf(const QJsonObject &entry)
     return info;
 }
 
+QString AccountStore::secretProblem(const QJsonObject &entry)
+{
+    const QString salt = entry.value(kSalt).toString();
+    const QString hash = entry.value(kHash).toString();
+    const double rounds = entry.value(kRounds).toDouble();
+    if (!isHex(salt))
+        return QStringLiteral("its salt is no hexadecimal text");
+    if (!isHex(hash) || hash.size() != 2 * PasswordHash::kHashBytes)
+        return QStringLiteral("its hash is not %1 hexadecimal digits").arg(2 * PasswordHash::kHashBytes);
+    if (!(rounds >= 1 && rounds <= PasswordHash::kMaxRounds) || rounds != std::floor(rounds))
+        return QStringLiteral("its rounds are not a whole number from 1 to %1").arg(PasswordHash::kMaxRounds);
+    return QString();
+}
+
 PasswordHash::Secret AccountStore::secret(const QString &usr) const
 {
     const QJsonObject entry = m_entries.at(m_index.value(usr, -1)).toObject();
     PasswordHash::Secret secret;
+    if (!secretProblem(entry).isEmpty())
+        return secret;   // accepts nothing
     secret.salt = QByteArray::fromHex(entry.value(kSalt).toString().toLatin1());
     secret.hash = QByteArray::fromHex(entry.value(kHash).toString().toLatin1());
     secret.rounds = entry.value(kRounds).toInt();

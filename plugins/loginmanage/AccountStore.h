@@ -33,8 +33,8 @@ public:
     // Stores a new secret over the given MD5 digest; false when it could not be written.
     bool setPassword(const QString &usr, const QString &md5Digest);
 
-    // The file is there but holds no usable list: not JSON, not a list, empty, or without the
-    // service account.
+    // The file is there but holds no usable list: not JSON, not a list, empty, or without a
+    // service account whose password can be checked.
     bool damaged() const { return m_damaged; }
     // Whether the defaults file's account usr accepts the digest (its bare "pwd" digest); info
     // then holds that account.
@@ -62,6 +62,9 @@ private:
     static bool writePrivate(const QString &path, const QByteArray &bytes);
     static UserInfo infoOf(const QJsonObject &entry);
     static void storeSecret(QJsonObject &entry, const PasswordHash::Secret &secret);
+    // Why the entry's stored secret cannot be checked (salt or hash not hexadecimal, a hash of
+    // another length, rounds beyond the cap); empty when it can.
+    static QString secretProblem(const QJsonObject &entry);
 
     QString m_userFile;
     QString m_defaultsFile;

@@ -7,6 +7,7 @@ LoginManage::LoginManage(QObject *parent)
     : QObject(parent)
     , m_store(DataFolders::userFile(), DataFolders::userDefaultsFile())
 {
+    m_clock.start();
     refresh();
 }
 
@@ -18,8 +19,25 @@ void LoginManage::refresh()
 
 bool LoginManage::checkUser(const QString &usr, const QString &pwd, UserInfo &info)
 {
+    // The reset code is checked as the service account's password, so it waits the same way.
+    if (m_attempts.waitMs(usr, m_clock.elapsed()) > 0)
+        return false;
+    const bool ok = check(usr, PasswordHash::md5Hex(pwd), info);
+    if (ok)
+        m_attempts.succeeded(usr);
+    else
+        m_attempts.failed(usr, m_clock.elapsed());
+    return ok;
+}
+
+int LoginManage::attemptWait(const QString &usr)
+{
+    return int((m_attempts.waitMs(usr, m_clock.elapsed()) + 999) / 1000);
+}
+
+bool LoginManage::check(const QString &usr, const QString &digest, UserInfo &info)
+{
     refresh();
-    const QString digest = PasswordHash::md5Hex(pwd);
     // With the file damaged the service account is the delivered one: its code opens the reset.
     if (m_store.damaged() && usr == AccountStore::kServiceAccount) {
         UserInfo delivered;
@@ -33,8 +51,13 @@ bool LoginManage::checkUser(const QString &usr, const QString &pwd, UserInfo &in
         PasswordHash::matches(digest, PasswordHash::unknownAccount());
         return false;
     }
-    if (!PasswordHash::matches(digest, m_store.secret(usr)))
+    const PasswordHash::Secret secret = m_store.secret(usr);
+    if (!PasswordHash::matches(digest, secret))
         return false;
+    // Kept with fewer rounds than new secrets get: stored again at today's figure. The login
+    // counts even when that write fails.
+    if (secret.rounds < PasswordHash::kRounds)
+        m_store.setPassword(usr, digest);
     info = m_store.account(usr);
     info.pwd = digest;   // the password page compares the old password's digest with it
     return true;

@@ -1,10 +1,12 @@
 #ifndef LOGINMANAGE_H
 #define LOGINMANAGE_H
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 
 #include "AccountStore.h"
+#include "AttemptThrottle.h"
 #include "LoginManageInterface.h"
 
 // The panel's accounts, kept in the user file (see DataFolders::userFile()).
@@ -24,12 +26,16 @@ public:
     QStringList &getAllUser() override;
     bool userFileDamaged() override;
     bool resetUserFile() override;
+    int attemptWait(const QString &usr) override;
 
 private:
     void refresh();
+    bool check(const QString &usr, const QString &digest, UserInfo &info);
 
     AccountStore m_store;
     QStringList m_users;
+    AttemptThrottle m_attempts;
+    QElapsedTimer m_clock;   // monotonic: setting the panel's clock neither ends nor stretches a wait
 };
 
 #endif // LOGINMANAGE_H

@@ -5,13 +5,15 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
-const int PasswordHash::kRounds = 16000;   // about 45 ms per check on the build machine (release)
+// About 2.5 us a round on one core of the build machine (release): a check takes 45 to 55 ms
+// there, and about a quarter of a second on a panel's processor, some five times slower.
+const int PasswordHash::kRounds = 20000;
 const int PasswordHash::kMaxRounds = 10 * PasswordHash::kRounds;
+const int PasswordHash::kHashBytes = 32;
 
 namespace {
 
 const int kSaltBytes = 16;
-const int kHashBytes = 32;
 
 } // namespace
 

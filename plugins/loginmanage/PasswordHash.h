@@ -9,10 +9,12 @@
 class PasswordHash
 {
 public:
-    // Rounds for new secrets: one check stays within about 50 ms on the panel.
+    // Rounds for new secrets, and the fewest a stored secret keeps past its next login: one
+    // check takes about a quarter of a second on a panel's processor.
     static const int kRounds;
     // A stored round count above this is refused, so an edited file cannot stall a check.
     static const int kMaxRounds;
+    static const int kHashBytes;
 
     struct Secret {
         QByteArray salt;

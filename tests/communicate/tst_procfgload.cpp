@@ -421,7 +421,7 @@ void TstProCfgLoad::damagedDevCfgIsSetAside_data()
     QTest::addColumn<QString>("damage");
     QTest::addColumn<bool>("setAside");
     for (const char *damage : {"garbage bytes", "truncated", "page overwritten", "no devCfg table",
-                               "devCfg without its columns"})
+                               "devCfg under another name", "devCfg without its columns"})
         QTest::newRow(damage) << QString(damage) << true;
     for (const char *sound : {"missing", "empty file", "sound store"})
         QTest::newRow(sound) << QString(sound) << false;
@@ -453,6 +453,9 @@ void TstProCfgLoad::damagedDevCfgIsSetAside()
     } else if (damage == "no devCfg table") {
         QVERIFY(QFile::remove(kDevCfg));
         QVERIFY(execAll(kDevCfg, {"create table other(x int)"}));
+    } else if (damage == "devCfg under another name") {
+        // Other tables, one of them with all of devCfg's columns, but not its own.
+        QVERIFY(execAll(kDevCfg, {"alter table devCfg rename to devData"}));
     } else if (damage == "devCfg without its columns") {
         QVERIFY(execAll(kDevCfg, {"drop table devCfg", "create table devCfg(id int, vId int)"}));
     } else if (damage == "missing") {
@@ -510,20 +513,38 @@ void TstProCfgLoad::setAsideKeepsEveryOlderCopy()
 void TstProCfgLoad::unusableProtoDbIsNamed_data()
 {
     QTest::addColumn<QByteArray>("file");   // empty: no file at all
+    QTest::addColumn<QString>("change");    // run on a copy of the sound file
     QTest::addColumn<QString>("warning");
-    QTest::newRow("missing") << QByteArray() << "^protocol configuration cfg/proto\\.db is unusable \\(.+\\)$";
-    QTest::newRow("not a database") << QByteArray("garbage ").repeated(100)
-                                    << "^protocol configuration cfg/proto\\.db is unusable \\(.*not a database.*\\)$";
-    QTest::newRow("no DEVPROTO table") << QByteArray("other")
-                                       << "^protocol configuration cfg/proto\\.db is unusable \\(.*DEVPROTO.*\\)$";
-    QTest::newRow("model not in the table") << QByteArray("sound")
+    const QString unusable = QStringLiteral("^protocol configuration cfg/proto\\.db is unusable \\(%1\\)$");
+    QTest::newRow("missing") << QByteArray() << QString() << unusable.arg(".+");
+    QTest::newRow("not a database") << QByteArray("garbage ").repeated(100) << QString()
+                                    << unusable.arg(".*not a database.*");
+    QTest::newRow("no DEVPROTO table") << QByteArray("other") << QString() << unusable.arg(".*DEVPROTO.*");
+    QTest::newRow("model not in the table") << QByteArray("sound") << "delete from DEVPROTO where devType = 7"
                                             << "^protocol configuration cfg/proto\\.db holds no parameters "
-                                               "for device type 9 model 9$";
+                                               "for device type 7 model 1$";
+    // A number column read as 0 or cut would send the polls and writes elsewhere.
+    const struct {
+        const char *name;
+        const char *set;
+        const char *reason;
+    } numbers[] = {
+        {"NULL in an integer column", "rAddr = NULL", "vId 1000: rAddr holds NULL, not a whole number"},
+        {"text in an integer column", "wAddr = 'x12'", "vId 1000: wAddr holds 'x12', not a whole number"},
+        {"fraction in an integer column", "bytes = 2.5", "vId 1000: bytes holds '2\\.5', not a whole number"},
+        {"text in a real column", "coff = 'one'", "vId 1000: coff holds 'one', not a number"},
+        {"NULL vId", "vId = NULL", "vId holds NULL, not a whole number"},
+    };
+    for (const auto &n : numbers)
+        QTest::newRow(n.name) << QByteArray("sound")
+                              << QStringLiteral("update DEVPROTO set %1 where devType = 7 and vId = 1000").arg(n.set)
+                              << unusable.arg(QStringLiteral("device type 7 model 1, ") + n.reason);
 }
 
 void TstProCfgLoad::unusableProtoDbIsNamed()
 {
     QFETCH(QByteArray, file);
+    QFETCH(QString, change);
     QFETCH(QString, warning);
     const QString proto = QStringLiteral("cfg/proto.db");
     const QString kept = QStringLiteral("cfg/proto.db.kept");
@@ -535,12 +556,15 @@ void TstProCfgLoad::unusableProtoDbIsNamed()
         QVERIFY(execAll(proto, {"create table other(x int)"}));
     else if (!file.isEmpty())
         QVERIFY(writeBytes(proto, file));
+    if (!change.isEmpty())
+        QVERIFY(execAll(proto, {change}));
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
-    const bool loaded = ProCfgLoad::loadProCfg(9, 9, 0);
+    const bool loaded = ProCfgLoad::loadProCfg(7, 1, 0);
     QFile::remove(proto);
     QVERIFY(QFile::rename(kept, proto));
     QVERIFY(!loaded);
+    QVERIFY(ProCfgLoad::loadProCfg(7, 1, 0));
 }
 
 QTEST_GUILESS_MAIN(TstProCfgLoad)

@@ -33,6 +33,8 @@ private slots:
     void deviceList();
     void createDevDataRefusesMisalignedRows_data();
     void createDevDataRefusesMisalignedRows();
+    void unusableDevFileIsNamed_data();
+    void unusableDevFileIsNamed();
 };
 
 void TstDeviceImage::initTestCase()
@@ -397,6 +399,58 @@ void TstDeviceImage::createDevDataRefusesMisalignedRows()
     DevDataStruct table;
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("createDevData"));
     QVERIFY(!image.createDevData(image.devCfg(1), 0, &table));
+}
+
+void TstDeviceImage::unusableDevFileIsNamed_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("devices");
+    QTest::addColumn<QString>("warning"); // empty: none
+    QTest::newRow("empty") << "empty" << 1 << "device file refused: data/devPro is empty";
+    QTest::newRow("a folder") << "folder" << 1 << "device file refused: data/devPro is a folder";
+    QTest::newRow("zero bytes only") << "zeros" << 1 << "device file refused: data/devPro holds no text";
+    QTest::newRow("248 devices") << "248" << 1
+                                 << "device file refused: data/devPro lists 248 devices, more than the 247 one line can address";
+    // Entries of device type 0 are dropped: the list's length counts, not what is loaded.
+    QTest::newRow("247 devices") << "247" << 2 << QString();
+}
+
+// A device file the panel cannot use is named with the reason; it starts with the local device alone.
+void TstDeviceImage::unusableDevFileIsNamed()
+{
+    QFETCH(QString, file);
+    QFETCH(int, devices);
+    QFETCH(QString, warning);
+    QVERIFY(writeDevFile(QByteArray()));
+    const QString path = QStringLiteral("data/devPro");
+    if (file == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (file == "empty" || file == "zeros") {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file == "zeros" ? QByteArray(16, '\0') : QByteArray());
+    } else {
+        const QByteArray dropped = "{\"devType\":0},";
+        QVERIFY(writeDevFile("[" + dropped.repeated(file.toInt() - 1) + upsDevice() + "]"));
+    }
+    static QStringList s_refusals;
+    static QtMessageHandler s_previous = nullptr;
+    s_refusals.clear();
+    s_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (type == QtWarningMsg && text.startsWith(QLatin1String("device file refused")))
+            s_refusals.append(text);
+        s_previous(type, context, text);
+    });
+    MyDataBase image;
+    const bool loaded = image.loadDevList();
+    qInstallMessageHandler(s_previous);
+    QDir().rmdir(path);
+    QVERIFY(loaded);
+    const QStringList &refusals = s_refusals;
+    QCOMPARE(refusals, warning.isEmpty() ? QStringList() : QStringList{warning});
+    QCOMPARE(image.devCount(), devices);
+    if (devices == 1)
+        QVERIFY(image.isDevListOk());
 }
 
 QTEST_GUILESS_MAIN(TstDeviceImage)

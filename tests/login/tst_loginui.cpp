@@ -101,14 +101,19 @@ public:
     bool accept = false;
     UserInfo account;
     QStringList users;
+    int wait = 0;            // seconds attemptWait answers
+    int waitAfterCheck = -1; // the wait a refused check starts; -1: none
 
     bool checkUser(const QString &usr, const QString &pwd, UserInfo &info) override
     {
         calls.append({usr, pwd});
         if (accept)
             info = account;
+        else if (waitAfterCheck >= 0)
+            wait = waitAfterCheck;
         return accept;
     }
+    int attemptWait(const QString &) override { return wait; }
     bool modifyUser(const UserInfo &) override { return false; }
     QStringList &getAllUser() override { return users; }
     bool userFileDamaged() override { return false; }
@@ -134,6 +139,8 @@ private slots:
     void forgottenPasswordMode();
     void resetCodeChecks_data();
     void resetCodeChecks();
+    void waitIsShownAndCountedDown_data();
+    void waitIsShownAndCountedDown();
 
     void loginAndLogoutWithDeliveredAccount();
     void wrongResetCodeKeepsFile();
@@ -141,6 +148,7 @@ private slots:
     void failedRewriteIsReported();
     void damagedUserFileHasAWayBack();
     void userFileThatCannotBeWrittenIsNamed();
+    void wrongResetCodesWait();
 
 private:
     QLineEdit *edit(LoginUI &d, const char *name) { return child<QLineEdit>(&d, name); }
@@ -340,6 +348,42 @@ void TstLoginUI::resetCodeChecks()
     QCOMPARE(fileText(DataFolders::userFile()), before);
 }
 
+void TstLoginUI::waitIsShownAndCountedDown_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("waitBefore");   // else the refused check starts it
+    QTest::newRow("login, waiting already") << 0 << true;
+    QTest::newRow("login, the failure that starts it") << 0 << false;
+    QTest::newRow("reset code, waiting already") << 1 << true;
+    QTest::newRow("reset code, the failure that starts it") << 1 << false;
+}
+
+// While the plug-in makes a name wait, a submit is not checked; the wait is shown counting
+// down, and the line clears when it is over.
+void TstLoginUI::waitIsShownAndCountedDown()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, waitBefore);
+    LoginUI dialog(m_main);
+    if (mode == 1)
+        dialog.setForgetPwdMode();
+    else
+        edit(dialog, "lEdit_user")->setText("SE");
+    edit(dialog, "lEdit_passwd")->setText("pw");
+    if (waitBefore)
+        m_fake.wait = 8;
+    else
+        m_fake.waitAfterCheck = 8;
+    click(dialog, "btn_submit");
+
+    QCOMPARE(m_fake.calls.size(), waitBefore ? 0 : 1);
+    QCOMPARE(info(dialog), QStringLiteral("en:strLoginWait 8 en:4057"));
+    m_fake.wait = 7;
+    QTRY_COMPARE_WITH_TIMEOUT(info(dialog), QStringLiteral("en:strLoginWait 7 en:4057"), 2500);
+    m_fake.wait = 0;
+    QTRY_COMPARE_WITH_TIMEOUT(info(dialog), QString(), 2500);
+}
+
 void TstLoginUI::loginAndLogoutWithDeliveredAccount()
 {
     useRealPlugin();
@@ -507,6 +551,37 @@ void TstLoginUI::userFileThatCannotBeWrittenIsNamed()
     edit(dialog, "lEdit_passwd")->setText(kServicePassword);
     click(dialog, "btn_submit");
     QCOMPARE(info(dialog), QStringLiteral("en:strLoginSuccess"));
+}
+
+// The reset code is the service account's password and counts the same way: the fifth wrong
+// one starts a wait, after which the right code still resets.
+void TstLoginUI::wrongResetCodesWait()
+{
+    useRealPlugin();
+    m_plugin->getAllUser();
+    LoginUI dialog(m_main);
+    QString notice;
+    QStringList shown;
+    const int result = runDialog(dialog, [&] {
+        dialog.setForgetPwdMode();
+        for (int i = 0; i < 5; ++i) {
+            edit(dialog, "lEdit_passwd")->setText(kServicePassword);
+            click(dialog, "btn_submit");
+            shown << info(dialog);
+        }
+        edit(dialog, "lEdit_passwd")->setText(kEngineerCode);
+        click(dialog, "btn_submit");   // not checked: still waiting
+        shown << info(dialog);
+        QTRY_COMPARE_WITH_TIMEOUT(info(dialog), QString(), 3000);
+        answerNextBox(true, &notice);
+        click(dialog, "btn_submit");
+    });
+
+    const QString wrong = QStringLiteral("en:strErr_pwd");
+    const QString wait = QStringLiteral("en:strLoginWait 1 en:4057");
+    QCOMPARE(shown, (QStringList{wrong, wrong, wrong, wrong, wait, wait}));
+    QCOMPARE(result, 0);
+    QCOMPARE(notice, QStringLiteral("en:strResetSuccess!"));
 }
 
 QTEST_MAIN(TstLoginUI)

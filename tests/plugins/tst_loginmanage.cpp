@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "AttemptThrottle.h"
 #include "LoginManageInterface.h"
 #include "PasswordHash.h"
 #include "Tool.h"
@@ -140,6 +141,10 @@ private slots:
     void readableFileKeepsItsServiceCode();
     void unknownAccountTakesTheSameWork();
     void noDefaultsNoAccounts();
+    void attemptThrottle_data();
+    void attemptThrottle();
+    void failedAttemptsWait();
+    void fewerRoundsAreUpgradedAtLogin();
 
 private:
     bool check(const QString &usr, const QString &pwd)
@@ -268,6 +273,7 @@ void TstLoginManage::refusals()
     QVERIFY(!m_login->checkUser(usr, pwd, info));
     QCOMPARE(info.usr, QStringLiteral("untouched"));
     QCOMPARE(info.auth, 99);
+    QVERIFY(check("admin", "Admin-9416"));   // and ends the run of failures
 }
 
 void TstLoginManage::modifyThenCheck()
@@ -466,6 +472,26 @@ void TstLoginManage::damagedFileIsResetWithTheDeliveredCode_data()
     QTest::newRow("no service account")
         << QJsonDocument(QJsonArray{QJsonObject{{"usr", "acc"}, {"pwd", md5("pw")}, {"auth", 1}}}).toJson()
         << "acc" << true;
+    // A service account whose secret cannot be checked would refuse its code and the reset.
+    const QJsonObject account{{"usr", "acc"}, {"pwd", md5("pw")}, {"auth", 1}};
+    const QString salt = QStringLiteral("a1b2c3d4e5f60718293a4b5c6d7e8f90");
+    const QString hash = QString(64, QLatin1Char('5'));
+    const struct {
+        const char *name;
+        QString salt;
+        QString hash;
+        double rounds;
+    } unusable[] = {
+        {"service rounds far beyond the cap", salt, hash, 1e12},
+        {"service salt not hexadecimal", QStringLiteral("a1b2c3d4e5f60718293a4b5c6d7e8fzz"), hash, 20000},
+        {"service hash one digit short", salt, hash.left(63), 20000},
+        {"service hash of 31 bytes", salt, hash.left(62), 20000},
+    };
+    for (const auto &u : unusable) {
+        const QJsonObject service{{"usr", "feserve"}, {"pwd", ""}, {"salt", u.salt}, {"hash", u.hash},
+                                  {"rounds", u.rounds}, {"auth", 4}};
+        QTest::newRow(u.name) << QJsonDocument(QJsonArray{service, account}).toJson() << "acc" << true;
+    }
 }
 
 void TstLoginManage::damagedFileIsResetWithTheDeliveredCode()
@@ -537,6 +563,7 @@ void TstLoginManage::unknownAccountTakesTheSameWork()
     const qint64 known = fastest("admin");
     const qint64 unknown = fastest("nobody");
     QVERIFY2(unknown * 2 > known, qPrintable(QString("%1 ns against %2 ns").arg(unknown).arg(known)));
+    QVERIFY(check("admin", "Admin-9416"));
 }
 
 void TstLoginManage::noDefaultsNoAccounts()
@@ -552,6 +579,86 @@ void TstLoginManage::noDefaultsNoAccounts()
     QCOMPARE(m_login->getAllUser().size(), 5);
     QVERIFY(check("admin", "Admin-9416"));
     QVERIFY(bareDigests().isEmpty());
+}
+
+void TstLoginManage::attemptThrottle_data()
+{
+    QTest::addColumn<int>("failures");   // in a row, the last at 10 s
+    QTest::addColumn<qint64>("later");   // ms after the last one
+    QTest::addColumn<qint64>("waitMs");
+    QTest::newRow("four: checked at once") << 4 << qint64(0) << qint64(0);
+    QTest::newRow("five: one second") << 5 << qint64(0) << qint64(1000);
+    QTest::newRow("five, 400 ms on") << 5 << qint64(400) << qint64(600);
+    QTest::newRow("five, a second on") << 5 << qint64(1000) << qint64(0);
+    QTest::newRow("six: doubled") << 6 << qint64(0) << qint64(2000);
+    QTest::newRow("seven") << 7 << qint64(0) << qint64(4000);
+    QTest::newRow("thirteen") << 13 << qint64(0) << qint64(256000);
+    QTest::newRow("fourteen: the cap") << 14 << qint64(0) << qint64(300000);
+    QTest::newRow("ten thousand: the cap") << 10000 << qint64(0) << qint64(300000);
+    QTest::newRow("ten thousand, the cap on") << 10000 << qint64(300000) << qint64(0);
+}
+
+void TstLoginManage::attemptThrottle()
+{
+    QFETCH(int, failures);
+    QFETCH(qint64, later);
+    QFETCH(qint64, waitMs);
+    AttemptThrottle throttle;
+    for (int i = 0; i < failures; ++i)
+        throttle.failed("SE", 10000 - (failures - 1 - i));
+    QCOMPARE(throttle.waitMs("SE", 10000 + later), waitMs);
+    QCOMPARE(throttle.waitMs("se", 10000 + later), qint64(0));   // names count apart
+    throttle.succeeded("SE");
+    QCOMPARE(throttle.waitMs("SE", 10000 + later), qint64(0));
+    for (int i = 0; i < AttemptThrottle::kFreeAttempts - 1; ++i)
+        throttle.failed("SE", 20000);
+    QCOMPARE(throttle.waitMs("SE", 20000), qint64(0));   // counted afresh after the success
+}
+
+// Five wrong passwords in a row: the right one is refused unchecked until the wait has
+// passed, then accepted; other accounts are not held up.
+void TstLoginManage::failedAttemptsWait()
+{
+    QFile::remove(userFile());
+    QCOMPARE(m_login->getAllUser().size(), 5);
+    for (int i = 0; i < AttemptThrottle::kFreeAttempts; ++i) {
+        QCOMPARE(m_login->attemptWait("SE"), 0);
+        QVERIFY(!check("SE", "Wrong-0000"));
+    }
+    QCOMPARE(m_login->attemptWait("SE"), 1);
+    QVERIFY(!check("SE", "Service-3752"));
+    QCOMPARE(m_login->attemptWait("FE"), 0);
+    QVERIFY(check("FE", "Factory-6193"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_login->attemptWait("SE"), 0, 3000);
+    QVERIFY(check("SE", "Service-3752"));
+    for (int i = 0; i < AttemptThrottle::kFreeAttempts - 1; ++i)
+        QVERIFY(!check("SE", "Wrong-0000"));
+    QCOMPARE(m_login->attemptWait("SE"), 0);
+    QVERIFY(check("SE", "Service-3752"));
+}
+
+// An account kept with fewer rounds than new secrets get is stored again, with a salt of its
+// own, at its next successful login; a refused one is left as it is.
+void TstLoginManage::fewerRoundsAreUpgradedAtLogin()
+{
+    const QByteArray salt = QByteArray::fromHex("a1b2c3d4e5f60718293a4b5c6d7e8f90");
+    const QJsonObject old{{"usr", "feserve"}, {"pwd", ""}, {"salt", QString::fromLatin1(salt.toHex())},
+                          {"hash", QString::fromLatin1(pythonPbkdf2(md5("pw").toUtf8(), salt, 16000, 32).toHex())},
+                          {"rounds", 16000}, {"auth", 4}};
+    writeUserFile(QJsonDocument(QJsonArray{old}).toJson());
+    QVERIFY(!check("feserve", "pw2"));
+    QCOMPARE(fileEntries().first().toObject(), old);
+
+    QVERIFY(check("feserve", "pw"));
+    const QJsonObject now = fileEntries().first().toObject();
+    QCOMPARE(now.value("rounds").toInt(), PasswordHash::kRounds);
+    QVERIFY(now.value("salt").toString() != old.value("salt").toString());
+    QCOMPARE(now.value("auth").toInt(), 4);
+    QVERIFY(check("feserve", "pw"));
+    QVERIFY(!check("feserve", "pw2"));
+    QCOMPARE(fileEntries().first().toObject(), now);
+    QVERIFY(PasswordHash::kMaxRounds > PasswordHash::kRounds);
 }
 
 QTEST_GUILESS_MAIN(TstLoginManage)

@@ -56,7 +56,8 @@ struct FakeUps {
     quint16 pos = 0;
     QList<quint16> asked;
     QList<QByteArray> scripted; // answers given instead of the right ones
-    int addAtRequest = -1;      // new events arrive just before answering this request
+    int addAtRequest = -1;      // a new event arrives just before answering this request
+    bool addAlike = false;      // that event is the same as the newest
     int serial = 0;
 
     quint16 count() const { return quint16(log.size()); }
@@ -73,12 +74,25 @@ struct FakeUps {
                 e.date.append(char(toBcd(serial / 60 % 60)));
                 e.date.append(QByteArray::fromHex("901506" "24")); // 10 o'clock, 2024-06-15
             }
-            log.prepend(e);
-            history.append(e);
-            if (log.size() > ring)
-                log.removeLast();
-            pos = quint16(pos % ring + 1);
+            enter(e);
         }
+    }
+
+    // The newest event logged again n times within its second: entries alike in every field.
+    void repeat(int n)
+    {
+        const Event e = log.first();
+        for (int i = 0; i < n; ++i)
+            enter(e);
+    }
+
+    void enter(const Event &e)
+    {
+        log.prepend(e);
+        history.append(e);
+        if (log.size() > ring)
+            log.removeLast();
+        pos = quint16(pos % ring + 1);
     }
 
     void clear()
@@ -109,8 +123,12 @@ struct FakeUps {
             return QByteArray();
         const quint16 id = quint16((quint8(request.at(2)) << 8) | quint8(request.at(3)));
         asked.append(id);
-        if (asked.size() == addAtRequest)
-            add(1);
+        if (asked.size() == addAtRequest) {
+            if (addAlike)
+                repeat(1);
+            else
+                add(1);
+        }
         if (!scripted.isEmpty())
             return scripted.takeFirst();
         return id >= 1 && id <= log.size() ? reply(log.at(id - 1)) : QByteArray();
@@ -202,6 +220,10 @@ private slots:
     void appendWarnsOncePerFailureRun();
     void damagedCopyIsNamed();
     void wrapWhileEntriesWait();
+    void alikeEntriesInOneSecond_data();
+    void alikeEntriesInOneSecond();
+    void counterResetStopsAtTheCopy_data();
+    void counterResetStopsAtTheCopy();
 
 private:
     void newCopier();
@@ -209,6 +231,8 @@ private:
     void run(int ticks);
     // The copy holds exactly these events, oldest first.
     void verifyCopy(const QList<Event> &events);
+    // The device logs its newest event again: asked alone, copied once more.
+    void copiesAlikeAlone();
     int stagedRows() { return readRows("data/tmphislog.db", "hisId").size(); }
 
     MyDataBase m_image;
@@ -302,6 +326,15 @@ void TstHisSync::verifyCopy(const QList<Event> &events)
     }
 }
 
+void TstHisSync::copiesAlikeAlone()
+{
+    m_ups.repeat(1);
+    m_ups.asked.clear();
+    run(300);
+    QCOMPARE(m_ups.asked, QList<quint16>{1});
+    verifyCopy(m_ups.history);
+}
+
 void TstHisSync::firstCopyThenNewEntries()
 {
     m_ups.add(5);
@@ -314,7 +347,7 @@ void TstHisSync::firstCopyThenNewEntries()
     m_ups.add(2);
     m_ups.asked.clear();
     run(300);
-    QCOMPARE(m_ups.asked, (QList<quint16>{1, 2, 3})); // 3 is the newest entry already copied
+    QCOMPARE(m_ups.asked, (QList<quint16>{1, 2})); // the counters say two are new
     verifyCopy(m_ups.history);
 }
 
@@ -336,12 +369,14 @@ void TstHisSync::wrapAtRingEnd()
     run(1400);
     verifyCopy(m_ups.history);
 
-    m_ups.add(2); // position 2 after 200, count 200
+    m_ups.add(2); // position 2 after 200, count 200: d = 2 - 200 + 200
     QCOMPARE(m_ups.pos, quint16(2));
     m_ups.asked.clear();
     run(300);
-    QCOMPARE(m_ups.asked, (QList<quint16>{1, 2, 3}));
+    QCOMPARE(m_ups.asked, (QList<quint16>{1, 2}));
     verifyCopy(m_ups.history);
+
+    copiesAlikeAlone(); // past the wrap the counters count exactly again
 }
 
 void TstHisSync::clearedLog()
@@ -474,11 +509,10 @@ void TstHisSync::appendFailsOnce()
     verifyCopy(m_ups.history);
     QCOMPARE(stagedRows(), 0);
 
-    // The newest entry was kept through the failure: the next run stops at it.
     m_ups.add(1);
     m_ups.asked.clear();
     run(300);
-    QCOMPARE(m_ups.asked, (QList<quint16>{1, 2}));
+    QCOMPARE(m_ups.asked, QList<quint16>{1});
     verifyCopy(m_ups.history);
 }
 
@@ -574,8 +608,8 @@ void TstHisSync::wrapWhileEntriesWait()
     QCOMPARE(m_ups.count(), quint16(200));
     m_ups.asked.clear();
     run(300);
-    // The three new ones, then the newest copied entry, now id 5; the staged one (id 4) is not asked again.
-    QCOMPARE(m_ups.asked, (QList<quint16>{1, 2, 3, 5}));
+    // The three new ones; the staged one (now id 4) is not asked again, nor any entry copied.
+    QCOMPARE(m_ups.asked, (QList<quint16>{1, 2, 3}));
     QCOMPARE(stagedRows(), 4);
 
     execOn("data/hislog.db", "drop trigger refuse");
@@ -584,6 +618,69 @@ void TstHisSync::wrapWhileEntriesWait()
     verifyCopy(m_ups.history);
     QCOMPARE(m_ups.history.size(), 202);
     QCOMPARE(stagedRows(), 0);
+}
+
+void TstHisSync::alikeEntriesInOneSecond_data()
+{
+    QTest::addColumn<int>("alike");      // entries alike to the copied newest, logged after the copy
+    QTest::addColumn<int>("arriveAt");   // one more alike arrives before answering this request
+    QTest::addColumn<QList<quint16>>("asked");
+    QTest::newRow("one after the copy") << 1 << -1 << QList<quint16>{1};
+    QTest::newRow("two after the copy") << 2 << -1 << QList<quint16>{1, 2};
+    QTest::newRow("one more during the fetch") << 1 << 1 << QList<quint16>{1, 2};
+}
+
+// The counters say how many entries are new: one alike in every field to the copy's newest
+// (logged twice within its second) is copied, not taken for the copy's end.
+void TstHisSync::alikeEntriesInOneSecond()
+{
+    QFETCH(int, alike);
+    QFETCH(int, arriveAt);
+    QFETCH(QList<quint16>, asked);
+    m_ups.add(3);
+    newCopier();
+    run(300);
+    verifyCopy(m_ups.history);
+
+    m_ups.repeat(alike);
+    m_ups.asked.clear();
+    m_ups.addAtRequest = arriveAt;
+    m_ups.addAlike = true;
+    run(300);
+    QCOMPARE(m_ups.asked, asked);
+    QCOMPARE(m_ups.history.size(), 3 + alike + (arriveAt > 0 ? 1 : 0));
+    verifyCopy(m_ups.history);
+    QCOMPARE(stagedRows(), 0);
+}
+
+void TstHisSync::counterResetStopsAtTheCopy_data()
+{
+    QTest::addColumn<int>("newEvents"); // logged after the device set its position back to 0
+    QTest::addColumn<QList<quint16>>("asked");
+    // d = 2 - 50 + 52 = 4 and d = 1 - 50 + 51 = 2: more than are new, so the copy's newest stops the fetch.
+    QTest::newRow("two events after the reset") << 2 << QList<quint16>{1, 2, 3};
+    QTest::newRow("one event after the reset") << 1 << QList<quint16>{1, 2};
+}
+
+// A position that went back says too many are new: the fetch stops at the copy's newest
+// entry and copies nothing twice; the next events are counted exactly again.
+void TstHisSync::counterResetStopsAtTheCopy()
+{
+    QFETCH(int, newEvents);
+    QFETCH(QList<quint16>, asked);
+    m_ups.add(50);
+    newCopier();
+    run(800);
+    verifyCopy(m_ups.history);
+
+    m_ups.pos = 0; // the device reset its position and kept its log
+    run(100);
+    m_ups.add(newEvents);
+    m_ups.asked.clear();
+    run(300);
+    QCOMPARE(m_ups.asked, asked);
+    verifyCopy(m_ups.history);
+    copiesAlikeAlone();
 }
 
 QTEST_GUILESS_MAIN(TstHisSync)

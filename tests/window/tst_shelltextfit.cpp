@@ -128,6 +128,10 @@ void TstShellTextFit::loginDialog()
             info->setText(word(key));
             clipped += inLanguage(language, clippedTexts(&dialog));
         }
+        // The longest wait after failed attempts, as the dialog words it.
+        info->setText(word("strLoginWait") + QStringLiteral(" 300 ") + word(4057));
+        clipped += inLanguage(language, clippedTexts(&dialog));
+        QVERIFY(m_main->grab().save(QStringLiteral(UPS_ARTIFACT_DIR "/login_wait_%1.png").arg(language)));
         dialog.setForgetPwdMode();
         clipped += inLanguage(language, clippedTexts(&dialog));
         QVERIFY(m_main->grab().save(QStringLiteral(UPS_ARTIFACT_DIR "/login_code_%1.png").arg(language)));
