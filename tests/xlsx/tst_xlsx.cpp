@@ -5,9 +5,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <memory>
 
 #include <zlib.h>
 
@@ -312,6 +316,50 @@ void compareCells(const QJsonObject &cells, const QList<ExpectedCell> &expected)
     }
 }
 
+// The workbooks the panel writes, in their shapes. The alarm list: the first sheet of a new
+// document, a title row and rows in their colours.
+QList<ExpectedCell> fillAlarmList(Document *doc)
+{
+    QList<ExpectedCell> expected;
+    const Format title = bodyFormat();
+    const QStringList titles{"No.", "Time", "Event", "Alarm"};
+    for (int i = 0; i < titles.size(); ++i)
+        doc->write(CellReference(QString(QChar('A' + i)) + QLatin1Char('1')), titles.at(i), title);
+    const QStringList red{"1", "2026/12/21 10:00:00", "12", "=SUM(A1:A9)"};
+    const QStringList green{"2", "0:0:0", "http://example.com/x", "@cmd|' /C calc'!A0"};
+    for (int c = 0; c < 4; ++c) {
+        doc->write(2, c + 1, red.at(c), bodyFormat(QColor("#FF0000")));
+        doc->write(3, c + 1, green.at(c), bodyFormat(QColor("#009325")));
+        const QByteArray col(1, char('A' + c));
+        expected << ExpectedCell{col + "1", "s", titles.at(c), 12, nullptr, "left", "center"};
+        expected << ExpectedCell{col + "2", "s", red.at(c), 12, "FFFF0000", "left", "center"};
+        expected << ExpectedCell{col + "3", "s", green.at(c), 12, "FF009325", "left", "center"};
+    }
+    return expected;
+}
+
+// The S-Code and configuration workbooks: one named sheet, headings in the default format, the
+// variable id as a number.
+QList<ExpectedCell> fillNamedSheet(Document *doc, const QString &name)
+{
+    doc->workbook()->addSheet(name, AbstractSheet::ST_WorkSheet);
+    doc->selectSheet(name);
+    doc->write(CellReference(QStringLiteral("A1")), QStringLiteral("Module_Id"), Format());
+    doc->write("B1", "S_Code");
+    doc->write(2, 1, QStringLiteral("module 3"), bodyFormat());
+    doc->write(2, 2, 10211, bodyFormat());
+    doc->write(3, 2, QStringLiteral("0001 - 0002 - 00ff - 1000   0000 - ffff - 000a - 0000"), bodyFormat());
+    doc->write(3, 3, true, bodyFormat());
+    return {
+        {"A1", "s", "Module_Id", 11, nullptr, nullptr, nullptr},
+        {"B1", "s", "S_Code", 11, nullptr, nullptr, nullptr},
+        {"A2", "s", "module 3", 12, nullptr, "left", "center"},
+        {"B2", "n", 10211, 12, nullptr, "left", "center"},
+        {"B3", "s", "0001 - 0002 - 00ff - 1000   0000 - ffff - 000a - 0000", 12, nullptr, "left", "center"},
+        {"C3", "b", true, 12, nullptr, "left", "center"},
+    };
+}
+
 } // namespace
 
 class TstXlsx : public QObject
@@ -328,6 +376,8 @@ private slots:
 
     void alarmListReadsInOpenpyxl();
     void namedSheetsReadInOpenpyxl();
+    void writesUnderDecimalCommaLocale_data();
+    void writesUnderDecimalCommaLocale();
     void exportReadsBack();
     void saveFailureLeavesNoFile();
 
@@ -340,6 +390,10 @@ private slots:
     void capsSheetCount();
     void capsSharedStrings();
     void numbersReadBack();
+
+private:
+    // Locales built for the test, reached through LOCPATH.
+    QTemporaryDir m_locales;
 };
 
 void TstXlsx::cellReference_data()
@@ -452,20 +506,10 @@ void TstXlsx::addSheetNames()
     QCOMPARE(doc.workbook()->activeSheet(), sheet);
 }
 
-// The alarm list: the first sheet of a new document, a title row and rows in their colours.
 void TstXlsx::alarmListReadsInOpenpyxl()
 {
     Document doc;
-    const Format title = bodyFormat();
-    const QStringList titles{"No.", "Time", "Event", "Alarm"};
-    for (int i = 0; i < titles.size(); ++i)
-        QVERIFY(doc.write(CellReference(QString(QChar('A' + i)) + QLatin1Char('1')), titles.at(i), title));
-    const QStringList red{"1", "2026/12/21 10:00:00", "12", "=SUM(A1:A9)"};
-    const QStringList green{"2", "0:0:0", "http://example.com/x", "@cmd|' /C calc'!A0"};
-    for (int c = 0; c < 4; ++c) {
-        QVERIFY(doc.write(2, c + 1, red.at(c), bodyFormat(QColor("#FF0000"))));
-        QVERIFY(doc.write(3, c + 1, green.at(c), bodyFormat(QColor("#009325"))));
-    }
+    const QList<ExpectedCell> expected = fillAlarmList(&doc);
     const QString file = QDir::current().filePath(QStringLiteral("alarms.xlsx"));
     QFile::remove(file);
     QVERIFY(doc.saveAs(file));
@@ -473,44 +517,95 @@ void TstXlsx::alarmListReadsInOpenpyxl()
     QJsonArray sheets;
     QVERIFY(openpyxlDump(file, &sheets));
     QCOMPARE(sheetNames(sheets), QStringList{"Sheet1"});
-    QList<ExpectedCell> expected;
-    for (int c = 0; c < 4; ++c) {
-        const QByteArray col(1, char('A' + c));
-        expected << ExpectedCell{col + "1", "s", titles.at(c), 12, nullptr, "left", "center"};
-        expected << ExpectedCell{col + "2", "s", red.at(c), 12, "FFFF0000", "left", "center"};
-        expected << ExpectedCell{col + "3", "s", green.at(c), 12, "FF009325", "left", "center"};
-    }
     compareCells(sheets.at(0).toObject().value(QLatin1String("cells")).toObject(), expected);
 }
 
-// The S-Code and configuration workbooks: one named sheet, headings in the default format,
-// the variable id as a number.
 void TstXlsx::namedSheetsReadInOpenpyxl()
 {
     for (const QString &name : {QStringLiteral("S-Code"), QStringLiteral("set")}) {
         Document doc;
-        QVERIFY(doc.workbook()->addSheet(name, AbstractSheet::ST_WorkSheet));
-        QVERIFY(doc.selectSheet(name));
-        QVERIFY(doc.write(CellReference(QStringLiteral("A1")), QStringLiteral("Module_Id"), Format()));
-        QVERIFY(doc.write("B1", "S_Code"));
-        QVERIFY(doc.write(2, 1, QStringLiteral("module 3"), bodyFormat()));
-        QVERIFY(doc.write(2, 2, 10211, bodyFormat()));
-        QVERIFY(doc.write(3, 2, QStringLiteral("0001 - 0002 - 00ff - 1000   0000 - ffff - 000a - 0000"), bodyFormat()));
-        QVERIFY(doc.write(3, 3, true, bodyFormat()));
+        const QList<ExpectedCell> expected = fillNamedSheet(&doc, name);
         const QString file = QDir::current().filePath(name + QStringLiteral(".xlsx"));
         QVERIFY(doc.saveAs(file));
 
         QJsonArray sheets;
         QVERIFY(openpyxlDump(file, &sheets));
         QCOMPARE(sheetNames(sheets), QStringList{name});
-        compareCells(sheets.at(0).toObject().value(QLatin1String("cells")).toObject(), {
-            {"A1", "s", "Module_Id", 11, nullptr, nullptr, nullptr},
-            {"B1", "s", "S_Code", 11, nullptr, nullptr, nullptr},
-            {"A2", "s", "module 3", 12, nullptr, "left", "center"},
-            {"B2", "n", 10211, 12, nullptr, "left", "center"},
-            {"B3", "s", "0001 - 0002 - 00ff - 1000   0000 - ffff - 000a - 0000", 12, nullptr, "left", "center"},
-            {"C3", "b", true, 12, nullptr, "left", "center"},
-        });
+        compareCells(sheets.at(0).toObject().value(QLatin1String("cells")).toObject(), expected);
+    }
+}
+
+void TstXlsx::writesUnderDecimalCommaLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("workbook");
+    for (const char *locale : {"de_DE", "ru_RU"}) {
+        for (const char *workbook : {"alarm list", "S-Code", "set"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(locale, workbook))) << locale << workbook;
+    }
+}
+
+// Under a decimal comma in the C library, every number, page margins included, is written as
+// openpyxl and our reader take it. The alarm list is saved in a thread of its own, as the
+// panel saves it.
+void TstXlsx::writesUnderDecimalCommaLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, workbook);
+    QVERIFY(m_locales.isValid());
+    const QString name = locale + QStringLiteral(".UTF-8");
+    if (!QFileInfo::exists(m_locales.filePath(name))) {
+        QProcess localedef;
+        localedef.start(QStringLiteral("localedef"),
+                        {QStringLiteral("-i"), locale, QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                         QStringLiteral("-c"), m_locales.filePath(name)});
+        QVERIFY2(localedef.waitForFinished(60000), "localedef did not finish");
+        QVERIFY2(QFileInfo::exists(m_locales.filePath(name)), localedef.readAllStandardError().constData());
+    }
+    const QByteArray before = std::setlocale(LC_ALL, nullptr);
+    qputenv("LOCPATH", QFile::encodeName(m_locales.path()));
+    const bool set = std::setlocale(LC_ALL, name.toLatin1().constData()) != nullptr;
+    const auto restore = qScopeGuard([&] {
+        std::setlocale(LC_ALL, before.constData());
+        qunsetenv("LOCPATH");
+    });
+    QVERIFY2(set, qPrintable(name));
+    char half[8];
+    std::snprintf(half, sizeof half, "%.1f", 0.5);
+    QCOMPARE(QByteArray(half), QByteArray("0,5"));
+
+    Document doc;
+    QList<ExpectedCell> expected = workbook == QLatin1String("alarm list") ? fillAlarmList(&doc)
+                                                                           : fillNamedSheet(&doc, workbook);
+    const QList<double> numbers{0.1, 2.5, -1234.5, 1e-7, 123456789012.25, -9007199254740993.0, 1.5e300};
+    for (int i = 0; i < numbers.size(); ++i) {
+        QVERIFY(doc.write(i + 1, 6, numbers.at(i)));
+        expected << ExpectedCell{"F" + QByteArray::number(i + 1), "n", numbers.at(i), 11, nullptr, nullptr, nullptr};
+    }
+    const QString file = QDir::current().filePath(QStringLiteral("comma.xlsx"));
+    QFile::remove(file);
+    bool saved = false;
+    std::unique_ptr<QThread> saver(QThread::create([&] { saved = doc.saveAs(file); }));
+    saver->start();
+    QVERIFY(saver->wait(60000));
+    QVERIFY(saved);
+    // The caller's locale is back.
+    std::snprintf(half, sizeof half, "%.1f", 0.5);
+    QCOMPARE(QByteArray(half), QByteArray("0,5"));
+
+    QJsonArray sheets;
+    QVERIFY(openpyxlDump(file, &sheets));
+    const QJsonObject sheet = sheets.at(0).toObject();
+    QCOMPARE(sheet.value(QLatin1String("margins")).toVariant().toList(), (QVariantList{0.7, 0.7, 0.75, 0.75, 0.3, 0.3}));
+    compareCells(sheet.value(QLatin1String("cells")).toObject(), expected);
+
+    const Document in(file);
+    const Worksheet *read = worksheet(in, 0);
+    QVERIFY(read);
+    QCOMPARE(read->cellCount(), expected.size());
+    for (const ExpectedCell &e : qAsConst(expected)) {
+        const QXlsx::Cell *cell = read->cellAt(CellReference(QString::fromLatin1(e.ref)));
+        QVERIFY2(cell && cell->value() == e.value, e.ref.constData());
     }
 }
 
