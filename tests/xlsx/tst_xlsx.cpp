@@ -593,8 +593,8 @@ void TstXlsx::writesUnderDecimalCommaLocale()
     QCOMPARE(QByteArray(half), QByteArray("0,5"));
 
     Document doc;
-    QList<ExpectedCell> expected = workbook == QLatin1String("alarm list") ? fillAlarmList(&doc)
-                                                                           : fillNamedSheet(&doc, workbook);
+    const bool alarmList = workbook == QLatin1String("alarm list");
+    QList<ExpectedCell> expected = alarmList ? fillAlarmList(&doc) : fillNamedSheet(&doc, workbook);
     const QList<double> numbers{0.1, 2.5, -1234.5, 1e-7, 123456789012.25, -9007199254740993.0, 1.5e300};
     for (int i = 0; i < numbers.size(); ++i) {
         QVERIFY(doc.write(i + 1, 6, numbers.at(i)));
@@ -603,9 +603,13 @@ void TstXlsx::writesUnderDecimalCommaLocale()
     const QString file = QDir::current().filePath(QStringLiteral("comma.xlsx"));
     QFile::remove(file);
     bool saved = false;
-    std::unique_ptr<QThread> saver(QThread::create([&] { saved = doc.saveAs(file); }));
-    saver->start();
-    QVERIFY(saver->wait(60000));
+    if (alarmList) {
+        std::unique_ptr<QThread> saver(QThread::create([&] { saved = doc.saveAs(file); }));
+        saver->start();
+        QVERIFY(saver->wait(60000));
+    } else {
+        saved = doc.saveAs(file);
+    }
     QVERIFY(saved);
     // The caller's locale is back.
     std::snprintf(half, sizeof half, "%.1f", 0.5);
