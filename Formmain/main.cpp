@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QSharedMemory>
 
+#include <clocale>
 #include <cstdio>
 
 #include "RecordDb.h"
@@ -35,6 +36,10 @@ int main(int argc, char *argv[])
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
 #endif
     QApplication app(argc, argv);
+    // QApplication set the C library's locale from the environment: numbers that C functions
+    // write or read (libxlsxwriter's among them) keep the C form, never a decimal comma. QLocale,
+    // and so every number on screen, still follows the environment.
+    std::setlocale(LC_NUMERIC, "C");
 
     QSharedMemory guard(QStringLiteral("UPS.exe"));
     if (!claimSingleInstance(guard)) {

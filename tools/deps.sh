@@ -4,14 +4,16 @@
 # here even when another package of the list only recommends it (python3-serial-asyncio, which
 # pymodbus.client imports); the other Recommends of the list (libqt5opengl5-dev, fontconfig,
 # python3-pil, python3-pytest, python3-typer) nothing here uses. The test deps_cover_imports
-# checks the list against what is imported and linked. --list prints the names.
+# checks the list against what is imported and linked. locales holds the sources from which the
+# workbook test builds decimal-comma locales with localedef (in libc-bin, always installed).
+# --list prints the names.
 set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config ccache
     qtbase5-dev libqt5serialport5-dev libqt5sql5-sqlite
     libqcustomplot-dev libxlsxwriter-dev zlib1g-dev libbenchmark-dev
-    fonts-dejavu-core fonts-wqy-microhei xvfb xauth socat sqlite3
+    fonts-dejavu-core fonts-wqy-microhei xvfb xauth socat sqlite3 locales
     python3-serial python3-serial-asyncio python3-openpyxl python3-pymodbus
     clang libclang-rt-14-dev
 )

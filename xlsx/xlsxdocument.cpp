@@ -54,9 +54,7 @@ Document::Document(const QString &xlsxName, QObject *parent)
     : Document(parent)
 {
     WorkbookReader reader(xlsxName);
-    if (reader.read(m_workbook.get()))
-        m_capped = reader.isCapped();
-    else
+    if (!reader.read(m_workbook.get()))
         qCWarning(lcXlsx).noquote() << "cannot read workbook" << xlsxName << "-" << reader.errorString();
 }
 
@@ -99,11 +97,6 @@ bool Document::selectSheet(const QString &name)
 Workbook *Document::workbook() const
 {
     return m_workbook.get();
-}
-
-bool Document::isCapped() const
-{
-    return m_capped;
 }
 
 bool Document::saveAs(const QString &xlsxName) const

@@ -15,9 +15,8 @@ namespace QXlsx {
 
 class Worksheet;
 
-// An .xlsx workbook in memory: new, or read from a file. A file that cannot be read gives a
-// document without sheets, with the reason logged; a file larger than the reader's limits
-// gives only its first part, and isCapped() says so.
+// An .xlsx workbook in memory: new, or read from a file. A file that cannot be read, or one
+// past the reader's limits, gives a document without sheets, with the reason logged.
 class Document : public QObject
 {
     Q_OBJECT
@@ -41,9 +40,6 @@ public:
 
     bool selectSheet(const QString &name);
     Workbook *workbook() const;
-    // True when the file held more than is read (cells, sheets or shared texts past the
-    // reader's limits): the sheets hold only what came before the cut.
-    bool isCapped() const;
 
     // True only when the whole file was written; a failed save leaves no file behind and
     // an existing file as it was.
@@ -53,7 +49,6 @@ private:
     Worksheet *worksheetForWriting();
 
     std::unique_ptr<Workbook> m_workbook;
-    bool m_capped = false;
 };
 
 } // namespace QXlsx

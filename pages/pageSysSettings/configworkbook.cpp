@@ -135,8 +135,7 @@ Import read(const QString &fileName, const QList<GroupStruct> &groups)
     Import result;
     const QXlsx::Document doc(fileName);
     const QXlsx::Worksheet *sheet = setSheet(doc);
-    // A workbook read only in part cannot be checked whole.
-    if (!sheet || doc.isCapped())
+    if (!sheet)
         return result;
     result.sheetFound = true;
 

@@ -131,7 +131,7 @@ void checkPlan(const QString &path, const Model &model)
 
     const QXlsx::Document doc(path);
     const QXlsx::Worksheet *sheet = ConfigWorkbook::setSheet(doc);
-    FUZZ_CHECK(plan.sheetFound == (sheet && !doc.isCapped()));
+    FUZZ_CHECK(plan.sheetFound == (sheet != nullptr));
     if (!plan.sheetFound) {
         FUZZ_CHECK(!plan.good());
         FUZZ_CHECK(plan.rowsRead == 0 && plan.skipped == 0 && plan.rows.isEmpty() && plan.refusedRows.isEmpty());

@@ -5,9 +5,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <memory>
 
 #include <zlib.h>
 
@@ -127,15 +131,24 @@ struct ZipFixture {
     quint16 method = 0xFFFF;       // 0xFFFF: stored or deflate as chosen
     qint64 sizeDelta = 0;          // added to the claimed unpacked size
     qint64 directoryDelta = 0;     // added to the claimed directory offset
+    QString smallClaim;            // a part whose unpacked size is claimed as 1 byte
+    QString extraName;             // an entry after the parts, whose name may repeat one
+    QByteArray extraData;
 };
 
 QByteArray zipBytes(const QMap<QString, QByteArray> &parts, const ZipFixture &how = ZipFixture())
 {
+    QList<QPair<QString, QByteArray>> entries;
+    for (auto it = parts.cbegin(); it != parts.cend(); ++it)
+        entries.append({it.key(), it.value()});
+    if (!how.extraName.isEmpty())
+        entries.append({how.extraName, how.extraData});
     QByteArray file;
     QByteArray directory;
-    for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
-        const QByteArray name = it.key().toUtf8();
-        const QByteArray &data = it.value();
+    for (const auto &entry : qAsConst(entries)) {
+        const QByteArray name = entry.first.toUtf8();
+        const QByteArray &data = entry.second;
+        const qint64 size = entry.first == how.smallClaim ? 1 : data.size() + how.sizeDelta;
         const QByteArray packed = how.stored ? data : rawDeflate(data);
         const quint16 method = how.method != 0xFFFF ? how.method : (how.stored ? 0 : 8);
         const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size())));
@@ -150,7 +163,7 @@ QByteArray zipBytes(const QMap<QString, QByteArray> &parts, const ZipFixture &ho
             put32(b, 0);   // time and date
             put32(b, crc);
             put32(b, quint32(packed.size()));
-            put32(b, quint32(data.size() + how.sizeDelta));
+            put32(b, quint32(size));
             put16(b, quint32(name.size()));
             put16(b, 0);
             if (central) {
@@ -170,8 +183,8 @@ QByteArray zipBytes(const QMap<QString, QByteArray> &parts, const ZipFixture &ho
     file.append(directory);
     put32(&file, 0x06054b50);
     put32(&file, 0);
-    put16(&file, quint32(parts.size()));
-    put16(&file, quint32(parts.size()));
+    put16(&file, quint32(entries.size()));
+    put16(&file, quint32(entries.size()));
     put32(&file, quint32(directory.size()));
     put32(&file, quint32(directoryOffset + how.directoryDelta));
     put16(&file, 0);
@@ -218,16 +231,23 @@ QMap<QString, QByteArray> withSharedStrings(QMap<QString, QByteArray> parts, con
     return parts;
 }
 
-// The package with one sheet entry per name, all on the one worksheet part.
-QMap<QString, QByteArray> withSheetNames(const QList<QByteArray> &names)
+// The package with one sheet per name, each on a part of its own holding sheetData; with
+// onePart, all on the first sheet's part.
+QMap<QString, QByteArray> withSheetNames(const QList<QByteArray> &names,
+                                         const QByteArray &sheetData = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>",
+                                         bool onePart = false)
 {
-    auto parts = package("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
+    auto parts = package("");
+    // One copy of the part's bytes, however many sheets: packages of large parts stay small.
+    const QByteArray part = sheetXml(sheetData);
     QByteArray sheets;
     QByteArray relationships;
     for (int i = 0; i < names.size(); ++i) {
+        const QByteArray number = QByteArray::number(onePart ? 1 : i + 1);
         const QByteArray id = "rId" + QByteArray::number(i + 1);
         sheets += "<sheet name=\"" + names.at(i) + "\" sheetId=\"" + QByteArray::number(i + 1) + "\" r:id=\"" + id + "\"/>";
-        relationships += rel(id, "worksheet", "worksheets/sheet1.xml");
+        relationships += rel(id, "worksheet", "worksheets/sheet" + number + ".xml");
+        parts.insert(QStringLiteral("xl/worksheets/sheet%1.xml").arg(QString::fromLatin1(number)), part);
     }
     parts.insert(QStringLiteral("xl/workbook.xml"),
                  "<workbook xmlns=\"" + kMainNs + "\" xmlns:r=\"" + kRelNs + "\"><sheets>" + sheets + "</sheets></workbook>");
@@ -312,6 +332,50 @@ void compareCells(const QJsonObject &cells, const QList<ExpectedCell> &expected)
     }
 }
 
+// The workbooks the panel writes, in their shapes. The alarm list: the first sheet of a new
+// document, a title row and rows in their colours.
+QList<ExpectedCell> fillAlarmList(Document *doc)
+{
+    QList<ExpectedCell> expected;
+    const Format title = bodyFormat();
+    const QStringList titles{"No.", "Time", "Event", "Alarm"};
+    for (int i = 0; i < titles.size(); ++i)
+        doc->write(CellReference(QString(QChar('A' + i)) + QLatin1Char('1')), titles.at(i), title);
+    const QStringList red{"1", "2026/12/21 10:00:00", "12", "=SUM(A1:A9)"};
+    const QStringList green{"2", "0:0:0", "http://example.com/x", "@cmd|' /C calc'!A0"};
+    for (int c = 0; c < 4; ++c) {
+        doc->write(2, c + 1, red.at(c), bodyFormat(QColor("#FF0000")));
+        doc->write(3, c + 1, green.at(c), bodyFormat(QColor("#009325")));
+        const QByteArray col(1, char('A' + c));
+        expected << ExpectedCell{col + "1", "s", titles.at(c), 12, nullptr, "left", "center"};
+        expected << ExpectedCell{col + "2", "s", red.at(c), 12, "FFFF0000", "left", "center"};
+        expected << ExpectedCell{col + "3", "s", green.at(c), 12, "FF009325", "left", "center"};
+    }
+    return expected;
+}
+
+// The S-Code and configuration workbooks: one named sheet, headings in the default format, the
+// variable id as a number.
+QList<ExpectedCell> fillNamedSheet(Document *doc, const QString &name)
+{
+    doc->workbook()->addSheet(name, AbstractSheet::ST_WorkSheet);
+    doc->selectSheet(name);
+    doc->write(CellReference(QStringLiteral("A1")), QStringLiteral("Module_Id"), Format());
+    doc->write("B1", "S_Code");
+    doc->write(2, 1, QStringLiteral("module 3"), bodyFormat());
+    doc->write(2, 2, 10211, bodyFormat());
+    doc->write(3, 2, QStringLiteral("0001 - 0002 - 00ff - 1000   0000 - ffff - 000a - 0000"), bodyFormat());
+    doc->write(3, 3, true, bodyFormat());
+    return {
+        {"A1", "s", "Module_Id", 11, nullptr, nullptr, nullptr},
+        {"B1", "s", "S_Code", 11, nullptr, nullptr, nullptr},
+        {"A2", "s", "module 3", 12, nullptr, "left", "center"},
+        {"B2", "n", 10211, 12, nullptr, "left", "center"},
+        {"B3", "s", "0001 - 0002 - 00ff - 1000   0000 - ffff - 000a - 0000", 12, nullptr, "left", "center"},
+        {"C3", "b", true, 12, nullptr, "left", "center"},
+    };
+}
+
 } // namespace
 
 class TstXlsx : public QObject
@@ -328,6 +392,8 @@ private slots:
 
     void alarmListReadsInOpenpyxl();
     void namedSheetsReadInOpenpyxl();
+    void writesUnderDecimalCommaLocale_data();
+    void writesUnderDecimalCommaLocale();
     void exportReadsBack();
     void saveFailureLeavesNoFile();
 
@@ -336,10 +402,16 @@ private slots:
     void readsPackages();
     void refusesBadFiles_data();
     void refusesBadFiles();
-    void capsCellCount();
-    void capsSheetCount();
-    void capsSharedStrings();
+    void refusesPastTheLimits_data();
+    void refusesPastTheLimits();
+    void readsTheLargestConfiguration();
     void numbersReadBack();
+
+private:
+    void checkRefused(const QByteArray &file, const QString &reason);
+
+    // Locales built for the test, reached through LOCPATH.
+    QTemporaryDir m_locales;
 };
 
 void TstXlsx::cellReference_data()
@@ -452,20 +524,10 @@ void TstXlsx::addSheetNames()
     QCOMPARE(doc.workbook()->activeSheet(), sheet);
 }
 
-// The alarm list: the first sheet of a new document, a title row and rows in their colours.
 void TstXlsx::alarmListReadsInOpenpyxl()
 {
     Document doc;
-    const Format title = bodyFormat();
-    const QStringList titles{"No.", "Time", "Event", "Alarm"};
-    for (int i = 0; i < titles.size(); ++i)
-        QVERIFY(doc.write(CellReference(QString(QChar('A' + i)) + QLatin1Char('1')), titles.at(i), title));
-    const QStringList red{"1", "2026/12/21 10:00:00", "12", "=SUM(A1:A9)"};
-    const QStringList green{"2", "0:0:0", "http://example.com/x", "@cmd|' /C calc'!A0"};
-    for (int c = 0; c < 4; ++c) {
-        QVERIFY(doc.write(2, c + 1, red.at(c), bodyFormat(QColor("#FF0000"))));
-        QVERIFY(doc.write(3, c + 1, green.at(c), bodyFormat(QColor("#009325"))));
-    }
+    const QList<ExpectedCell> expected = fillAlarmList(&doc);
     const QString file = QDir::current().filePath(QStringLiteral("alarms.xlsx"));
     QFile::remove(file);
     QVERIFY(doc.saveAs(file));
@@ -473,44 +535,99 @@ void TstXlsx::alarmListReadsInOpenpyxl()
     QJsonArray sheets;
     QVERIFY(openpyxlDump(file, &sheets));
     QCOMPARE(sheetNames(sheets), QStringList{"Sheet1"});
-    QList<ExpectedCell> expected;
-    for (int c = 0; c < 4; ++c) {
-        const QByteArray col(1, char('A' + c));
-        expected << ExpectedCell{col + "1", "s", titles.at(c), 12, nullptr, "left", "center"};
-        expected << ExpectedCell{col + "2", "s", red.at(c), 12, "FFFF0000", "left", "center"};
-        expected << ExpectedCell{col + "3", "s", green.at(c), 12, "FF009325", "left", "center"};
-    }
     compareCells(sheets.at(0).toObject().value(QLatin1String("cells")).toObject(), expected);
 }
 
-// The S-Code and configuration workbooks: one named sheet, headings in the default format,
-// the variable id as a number.
 void TstXlsx::namedSheetsReadInOpenpyxl()
 {
     for (const QString &name : {QStringLiteral("S-Code"), QStringLiteral("set")}) {
         Document doc;
-        QVERIFY(doc.workbook()->addSheet(name, AbstractSheet::ST_WorkSheet));
-        QVERIFY(doc.selectSheet(name));
-        QVERIFY(doc.write(CellReference(QStringLiteral("A1")), QStringLiteral("Module_Id"), Format()));
-        QVERIFY(doc.write("B1", "S_Code"));
-        QVERIFY(doc.write(2, 1, QStringLiteral("module 3"), bodyFormat()));
-        QVERIFY(doc.write(2, 2, 10211, bodyFormat()));
-        QVERIFY(doc.write(3, 2, QStringLiteral("0001 - 0002 - 00ff - 1000   0000 - ffff - 000a - 0000"), bodyFormat()));
-        QVERIFY(doc.write(3, 3, true, bodyFormat()));
+        const QList<ExpectedCell> expected = fillNamedSheet(&doc, name);
         const QString file = QDir::current().filePath(name + QStringLiteral(".xlsx"));
         QVERIFY(doc.saveAs(file));
 
         QJsonArray sheets;
         QVERIFY(openpyxlDump(file, &sheets));
         QCOMPARE(sheetNames(sheets), QStringList{name});
-        compareCells(sheets.at(0).toObject().value(QLatin1String("cells")).toObject(), {
-            {"A1", "s", "Module_Id", 11, nullptr, nullptr, nullptr},
-            {"B1", "s", "S_Code", 11, nullptr, nullptr, nullptr},
-            {"A2", "s", "module 3", 12, nullptr, "left", "center"},
-            {"B2", "n", 10211, 12, nullptr, "left", "center"},
-            {"B3", "s", "0001 - 0002 - 00ff - 1000   0000 - ffff - 000a - 0000", 12, nullptr, "left", "center"},
-            {"C3", "b", true, 12, nullptr, "left", "center"},
-        });
+        compareCells(sheets.at(0).toObject().value(QLatin1String("cells")).toObject(), expected);
+    }
+}
+
+void TstXlsx::writesUnderDecimalCommaLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("workbook");
+    for (const char *locale : {"de_DE", "ru_RU"}) {
+        for (const char *workbook : {"alarm list", "S-Code", "set"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(locale, workbook))) << locale << workbook;
+    }
+}
+
+// Under a decimal comma in the C library, every number, page margins included, is written as
+// openpyxl and our reader take it. The alarm list is saved in a thread of its own, as the
+// panel saves it.
+void TstXlsx::writesUnderDecimalCommaLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, workbook);
+    QVERIFY(m_locales.isValid());
+    const QString name = locale + QStringLiteral(".UTF-8");
+    if (!QFileInfo::exists(m_locales.filePath(name))) {
+        QProcess localedef;
+        localedef.start(QStringLiteral("localedef"),
+                        {QStringLiteral("-i"), locale, QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                         QStringLiteral("-c"), m_locales.filePath(name)});
+        QVERIFY2(localedef.waitForFinished(60000), "localedef did not finish");
+        QVERIFY2(QFileInfo::exists(m_locales.filePath(name)), localedef.readAllStandardError().constData());
+    }
+    const QByteArray before = std::setlocale(LC_ALL, nullptr);
+    qputenv("LOCPATH", QFile::encodeName(m_locales.path()));
+    const bool set = std::setlocale(LC_ALL, name.toLatin1().constData()) != nullptr;
+    const auto restore = qScopeGuard([&] {
+        std::setlocale(LC_ALL, before.constData());
+        qunsetenv("LOCPATH");
+    });
+    QVERIFY2(set, qPrintable(name));
+    char half[8];
+    std::snprintf(half, sizeof half, "%.1f", 0.5);
+    QCOMPARE(QByteArray(half), QByteArray("0,5"));
+
+    Document doc;
+    const bool alarmList = workbook == QLatin1String("alarm list");
+    QList<ExpectedCell> expected = alarmList ? fillAlarmList(&doc) : fillNamedSheet(&doc, workbook);
+    const QList<double> numbers{0.1, 2.5, -1234.5, 1e-7, 123456789012.25, -9007199254740993.0, 1.5e300};
+    for (int i = 0; i < numbers.size(); ++i) {
+        QVERIFY(doc.write(i + 1, 6, numbers.at(i)));
+        expected << ExpectedCell{"F" + QByteArray::number(i + 1), "n", numbers.at(i), 11, nullptr, nullptr, nullptr};
+    }
+    const QString file = QDir::current().filePath(QStringLiteral("comma.xlsx"));
+    QFile::remove(file);
+    bool saved = false;
+    if (alarmList) {
+        std::unique_ptr<QThread> saver(QThread::create([&] { saved = doc.saveAs(file); }));
+        saver->start();
+        QVERIFY(saver->wait(60000));
+    } else {
+        saved = doc.saveAs(file);
+    }
+    QVERIFY(saved);
+    // The caller's locale is back.
+    std::snprintf(half, sizeof half, "%.1f", 0.5);
+    QCOMPARE(QByteArray(half), QByteArray("0,5"));
+
+    QJsonArray sheets;
+    QVERIFY(openpyxlDump(file, &sheets));
+    const QJsonObject sheet = sheets.at(0).toObject();
+    QCOMPARE(sheet.value(QLatin1String("margins")).toVariant().toList(), (QVariantList{0.7, 0.7, 0.75, 0.75, 0.3, 0.3}));
+    compareCells(sheet.value(QLatin1String("cells")).toObject(), expected);
+
+    const Document in(file);
+    const Worksheet *read = worksheet(in, 0);
+    QVERIFY(read);
+    QCOMPARE(read->cellCount(), expected.size());
+    for (const ExpectedCell &e : qAsConst(expected)) {
+        const QXlsx::Cell *cell = read->cellAt(CellReference(QString::fromLatin1(e.ref)));
+        QVERIFY2(cell && cell->value() == e.value, e.ref.constData());
     }
 }
 
@@ -749,7 +866,6 @@ void TstXlsx::readsPackages()
     QVERIFY(sheet);
     QCOMPARE(rangeText(sheet->dimension()), dimension);
     QCOMPARE(sheet->cellCount(), cells.size());
-    QVERIFY(!doc.isCapped());
     for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
         const QXlsx::Cell *cell = sheet->cellAt(CellReference(it.key()));
         QVERIFY2(cell, qPrintable(it.key()));
@@ -898,17 +1014,102 @@ void TstXlsx::refusesBadFiles_data()
         QTest::newRow("directory past the end")
             << broken([](ZipFixture *h) { h->directoryDelta = 1 << 20; }) << "directory outside the file";
     }
-    {
-        const QByteArray padding(65 * 1024 * 1024, ' ');
-        QTest::newRow("part too large")
-            << replacing(QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml("") + padding) << "unpacks to more than";
-    }
 }
 
 void TstXlsx::refusesBadFiles()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, reason);
+    checkRefused(file, reason);
+}
+
+// Each limit the reader keeps, and the hostile packages it keeps out: the limit a package
+// passes is named in the refusal, which comes before anything past it is parsed.
+void TstXlsx::refusesPastTheLimits_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("reason");
+    constexpr int kMiB = 1024 * 1024;
+    const QString sheet1 = QStringLiteral("xl/worksheets/sheet1.xml");
+    const QString tooLarge = QStringLiteral("part xl/worksheets/sheet1.xml unpacks to more than 16777216 bytes");
+    auto names = [](int count) {
+        QList<QByteArray> list;
+        for (int i = 1; i <= count; ++i)
+            list << "S" + QByteArray::number(i);
+        return list;
+    };
+    auto cells = [](int count) { return "<row>" + QByteArray("<c><v>1</v></c>").repeated(count) + "</row>"; };
+
+    {
+        auto parts = package("");
+        parts.insert(sheet1, sheetXml("") + QByteArray(16 * kMiB + 1 - sheetXml("").size(), ' '));
+        QTest::newRow("part 1 byte past 16 MiB") << zipBytes(parts) << tooLarge;
+    }
+    QTest::newRow("five parts of 63 MB")
+        << zipBytes(withSheetNames(names(5), QByteArray(63 * 1000 * 1000, ' '))) << tooLarge;
+    {
+        ZipFixture how;
+        how.smallClaim = sheet1;
+        QTest::newRow("part past 16 MiB, its size claimed as 1 byte")
+            << zipBytes(withSheetNames({"S1"}, QByteArray(20 * kMiB, ' ')), how) << tooLarge;
+    }
+    QTest::newRow("parts past 64 MiB in all")
+        << zipBytes(withSheetNames(names(5), QByteArray(15 * kMiB, ' ')))
+        << "part xl/worksheets/sheet5.xml takes the package past 67108864 bytes unpacked in all";
+    QTest::newRow("inline texts of 32767 characters")
+        << zipBytes(package(("<row>" + inlineText("A1", QByteArray(32767, 'x')) + "</row>").repeated(2000))) << tooLarge;
+    QTest::newRow("an attribute of 20 MB")
+        << zipBytes(package("<row r=\"1\" x=\"" + QByteArray(20 * 1000 * 1000, 'a') + "\"/>")) << tooLarge;
+    {
+        ZipFixture how;
+        how.extraName = sheet1;
+        how.extraData = sheetXml("<row r=\"1\"><c r=\"A1\"><v>2</v></c></row>");
+        QTest::newRow("two zip entries of one name")
+            << zipBytes(package("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"), how)
+            << "two zip entries named \"xl/worksheets/sheet1.xml\"";
+        how.extraName = QStringLiteral("XL/Worksheets/Sheet1.xml");
+        QTest::newRow("two zip entries of one name in other case")
+            << zipBytes(package("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"), how)
+            << "two zip entries named \"XL/Worksheets/Sheet1.xml\"";
+    }
+    QTest::newRow("one part named by five sheets")
+        << zipBytes(withSheetNames(names(5), cells(20).repeated(5000), true))
+        << "sheets \"S1\" and \"S2\" name the same part xl/worksheets/sheet1.xml";
+    QTest::newRow("257 sheets") << zipBytes(withSheetNames(names(257))) << "the workbook holds more than 256 sheets";
+    QTest::newRow("1100 sheets of 1000 cells")
+        << zipBytes(withSheetNames(names(1100), cells(10).repeated(100))) << "the workbook holds more than 256 sheets";
+    QTest::newRow("400,001 cells")
+        << zipBytes(package(cells(1000).repeated(400) + cells(1))) << "the workbook holds more than 400000 cells (sheet Data)";
+    QTest::newRow("1,000,000 cells")
+        << zipBytes(package(cells(1000).repeated(1000))) << "the workbook holds more than 400000 cells (sheet Data)";
+    QTest::newRow("400,001 cells over two sheets")
+        << zipBytes(withSheetNames({"S1", "S2"}, cells(1000).repeated(200) + "<row><c/></row>"))
+        << "the workbook holds more than 400000 cells (sheet S2)";
+    const QByteArray longText(32767, 'x');
+    QTest::newRow("inline texts past 8 million characters")
+        << zipBytes(package(("<row>" + inlineText("A1", longText) + "</row>").repeated(245)))
+        << "xl/worksheets/sheet1.xml: the texts of the workbook pass 8000000 characters";
+    QTest::newRow("shared strings past 8 million characters")
+        << zipBytes(withSharedStrings(package(""), ("<si><t>" + longText + "</t></si>").repeated(245)))
+        << "xl/sharedStrings.xml: the texts of the workbook pass 8000000 characters";
+    QTest::newRow("shared and inline texts past 8 million characters together")
+        << zipBytes(withSharedStrings(package(("<row>" + inlineText("A1", longText) + "</row>").repeated(123)),
+                                      ("<si><t>" + longText + "</t></si>").repeated(122)))
+        << "xl/worksheets/sheet1.xml: the texts of the workbook pass 8000000 characters";
+    QTest::newRow("400,001 shared strings")
+        << zipBytes(withSharedStrings(package(""), QByteArray("<si><t>s</t></si>").repeated(400001)))
+        << "xl/sharedStrings.xml: the shared string table holds more than 400000 entries";
+}
+
+void TstXlsx::refusesPastTheLimits()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, reason);
+    checkRefused(file, reason);
+}
+
+void TstXlsx::checkRefused(const QByteArray &file, const QString &reason)
+{
     const QString name = QDir::current().filePath(QStringLiteral("bad.xlsx"));
     QFile::remove(name);
     if (!file.isNull())
@@ -919,57 +1120,32 @@ void TstXlsx::refusesBadFiles()
     QVERIFY(!doc.workbook()->activeSheet());
 }
 
-// A sheet of more cells than the layer reads is cut at the limit, not refused.
-void TstXlsx::capsCellCount()
+// The largest workbook the panel has to take: a configuration export of 10^5 rows.
+void TstXlsx::readsTheLargestConfiguration()
 {
-    QByteArray row = "<row>";
-    for (int i = 0; i < 1000; ++i)
-        row += "<c><v>1</v></c>";
-    row += "</row>";
-    QByteArray data;
-    data.reserve(row.size() * 1001);
-    for (int i = 0; i < 1001; ++i)
-        data += row;
-    const QString name = QDir::current().filePath(QStringLiteral("many.xlsx"));
-    QVERIFY(writeFile(name, zipBytes(package(data))));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("more cells than can be read")));
-    const Document doc(name);
-    Worksheet *sheet = worksheet(doc, 0);
-    QVERIFY(sheet);
-    QCOMPARE(sheet->cellCount(), 1000000);
-    QCOMPARE(rangeText(sheet->dimension()), QStringLiteral("1,1:1000,1000"));
-    QVERIFY(doc.isCapped());
-}
+    constexpr int kRows = 100000;
+    const QString file = QDir::current().filePath(QStringLiteral("largest.xlsx"));
+    {
+        Document out;
+        QVERIFY(out.workbook()->addSheet(QStringLiteral("set")));
+        QVERIFY(out.write(CellReference(QStringLiteral("A1")), QStringLiteral("Name")));
+        QVERIFY(out.write(CellReference(QStringLiteral("B1")), QStringLiteral("vId")));
+        QVERIFY(out.write(CellReference(QStringLiteral("C1")), QStringLiteral("Value")));
+        for (int i = 0; i < kRows; ++i) {
+            out.write(i + 2, 1, QStringLiteral("Output voltage setting %1").arg(i % 300), bodyFormat());
+            out.write(i + 2, 2, 10000 + i, bodyFormat());
+            out.write(i + 2, 3, QString::number((i % 1000) / 10.0), bodyFormat());
+        }
+        QVERIFY(out.saveAs(file));
+    }
 
-void TstXlsx::capsSheetCount()
-{
-    QList<QByteArray> names;
-    for (int i = 0; i < 1025; ++i)
-        names << "S" + QByteArray::number(i);
-    const QString name = QDir::current().filePath(QStringLiteral("sheets.xlsx"));
-    QVERIFY(writeFile(name, zipBytes(withSheetNames(names))));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("only the first 1024 sheets")));
-    const Document doc(name);
-    QCOMPARE(doc.workbook()->sheetCount(), 1024);
-    QCOMPARE(doc.workbook()->sheet(1023)->sheetName(), QStringLiteral("S1023"));
-    QVERIFY(doc.isCapped());
-}
-
-// A cell whose text lies past the cut of the shared string table stays blank, and the
-// document says it was cut.
-void TstXlsx::capsSharedStrings()
-{
-    const QByteArray items = QByteArray("<si><t>s</t></si>").repeated(1000000) + "<si><t>lost</t></si>";
-    const QString name = QDir::current().filePath(QStringLiteral("strings.xlsx"));
-    QVERIFY(writeFile(name, zipBytes(withSharedStrings(
-        package("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>999999</v></c><c r=\"B1\" t=\"s\"><v>1000000</v></c></row>"), items))));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("shared string table cut")));
-    const Document doc(name);
-    Worksheet *sheet = worksheet(doc, 0);
+    const Document in(file);
+    Worksheet *sheet = worksheet(in, 0);
     QVERIFY(sheet);
-    QCOMPARE(sheet->cellCount(), 1);
-    QCOMPARE(sheet->cellAt(1, 1)->value(), QVariant(QStringLiteral("s")));
-    QVERIFY(doc.isCapped());
+    QCOMPARE(sheet->cellCount(), 3 * kRows + 3);
+    QCOMPARE(sheet->cellAt(kRows + 1, 1)->value(), QVariant(QStringLiteral("Output voltage setting 99")));
+    QCOMPARE(sheet->cellAt(kRows + 1, 2)->value(), QVariant(double(10000 + kRows - 1)));
+    QCOMPARE(sheet->cellAt(kRows + 1, 3)->value(), QVariant(QStringLiteral("99.9")));
 }
 
 // Numbers at the ends of the range are written so that openpyxl and the layer read them as

@@ -1,6 +1,6 @@
 """openpyxl's view of a workbook, for the workbook layer's tests.
 
-  dump FILE   prints the sheets, cell values and cell formats of FILE as JSON
+  dump FILE   prints the sheets, their page margins, cell values and cell formats of FILE as JSON
   make FILE   writes a configuration-like workbook with openpyxl
 """
 import json
@@ -24,6 +24,8 @@ def dump(path):
         sheet = book[name]
         entry = {"name": name, "kind": type(sheet).__name__, "cells": {}}
         if hasattr(sheet, "iter_rows"):
+            m = sheet.page_margins
+            entry["margins"] = [m.left, m.right, m.top, m.bottom, m.header, m.footer]
             for row in sheet.iter_rows():
                 for cell in row:
                     if cell.value is None:

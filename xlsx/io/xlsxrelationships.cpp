@@ -40,7 +40,7 @@ QString Relationships::resolveTarget(const QString &sourcePart, const QString &t
 bool Relationships::parse(const QByteArray &xml, const QString &sourcePart)
 {
     m_items.clear();
-    QXmlStreamReader reader(xml);
+    Xml::PartReader reader(xml);
     if (!Xml::enterRoot(reader, QStringLiteral("Relationships"))) {
         m_error = Xml::errorText(reader, QStringLiteral("relationships"));
         return false;

@@ -2,7 +2,6 @@
 
 #include <QXmlStreamReader>
 
-#include "xlsxlogging.h"
 #include "xlsxxml.h"
 
 namespace QXlsx {
@@ -10,8 +9,8 @@ namespace QXlsx {
 bool SharedStrings::parse(const QByteArray &xml)
 {
     m_strings.clear();
-    m_capped = false;
-    QXmlStreamReader reader(xml);
+    m_characters = 0;
+    Xml::PartReader reader(xml);
     if (!Xml::enterRoot(reader, QStringLiteral("sst"))) {
         m_error = Xml::errorText(reader, QStringLiteral("shared strings"));
         return false;
@@ -21,13 +20,8 @@ bool SharedStrings::parse(const QByteArray &xml)
             reader.skipCurrentElement();
             continue;
         }
-        if (m_strings.size() == kMaxStrings) {
-            m_capped = true;
-            qCWarning(lcXlsx) << "shared string table cut at" << kMaxStrings
-                              << "entries; cells that use later ones stay empty";
-            return true;
-        }
         m_strings.append(Xml::readStringItem(reader));
+        m_characters += m_strings.last().size();
     }
     if (!Xml::finished(reader)) {
         m_error = Xml::errorText(reader, QStringLiteral("shared strings"));

@@ -7,23 +7,22 @@
 
 namespace QXlsx {
 
-// The shared string table of a workbook (xl/sharedStrings.xml), at most kMaxStrings entries.
+// The shared string table of a workbook (xl/sharedStrings.xml).
 class SharedStrings
 {
 public:
-    static constexpr int kMaxStrings = 1000000;
-
-    // False for malformed XML. A longer table is cut at kMaxStrings and says so in isCapped.
+    // False for malformed XML.
     bool parse(const QByteArray &xml);
     QString errorString() const { return m_error; }
 
     int count() const { return m_strings.size(); }
+    // The characters of all entries together.
+    qint64 characters() const { return m_characters; }
     QString at(int index) const { return m_strings.at(index); }
-    bool isCapped() const { return m_capped; }
 
 private:
     QStringList m_strings;
-    bool m_capped = false;
+    qint64 m_characters = 0;
     QString m_error;
 };
 

@@ -1,9 +1,9 @@
 #include "xlsxworkbookreader.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QXmlStreamReader>
 
-#include "xlsxlogging.h"
 #include "xlsxrelationships.h"
 #include "xlsxsharedstrings.h"
 #include "xlsxworkbook.h"
@@ -67,13 +67,22 @@ bool WorkbookReader::fail(const QString &reason)
     return false;
 }
 
-bool WorkbookReader::readXmlPart(ZipPackage &zip, const QString &partName, QByteArray *xml)
+bool WorkbookReader::failTextLimit(const QString &partName)
+{
+    return fail(QStringLiteral("%1: the texts of the workbook pass %2 characters")
+                    .arg(partName)
+                    .arg(kMaxTextCharacters));
+}
+
+bool WorkbookReader::readXmlPart(ZipPackage &zip, const QString &partName, QByteArray *xml, Xml::Shape *shape)
 {
     if (!zip.readPart(partName, xml))
         return fail(zip.errorString());
-    const QString shape = Xml::shapeError(*xml);
-    if (!shape.isEmpty())
-        return fail(partName + QStringLiteral(": ") + shape);
+    const Xml::Shape found = Xml::scanShape(*xml);
+    if (!found.error.isEmpty())
+        return fail(partName + QStringLiteral(": ") + found.error);
+    if (shape)
+        *shape = found;
     return true;
 }
 
@@ -112,7 +121,8 @@ bool WorkbookReader::readSheetList(ZipPackage &zip, const QString &workbookPart,
     if (!readXmlPart(zip, workbookPart, &xml))
         return false;
     QStringList names;
-    QXmlStreamReader reader(xml);
+    QHash<QString, QString> sheetOfPart;   // by lower-case part name, as the package finds them
+    Xml::PartReader reader(xml);
     if (Xml::enterRoot(reader, QStringLiteral("workbook"))) {
         while (reader.readNextStartElement()) {
             if (reader.name() != QLatin1String("sheets")) {
@@ -138,11 +148,14 @@ bool WorkbookReader::readSheetList(ZipPackage &zip, const QString &workbookPart,
                     return fail(QStringLiteral("sheet %1: no relationship \"%2\"").arg(name, id));
                 if (!sheetType(rel->type, &type))
                     return fail(QStringLiteral("sheet %1: unknown kind %2").arg(name, rel->type));
-                if (int(entries->size()) == kMaxSheets) {
-                    qCWarning(lcXlsx) << "only the first" << kMaxSheets << "sheets are read";
-                    m_capped = true;
-                    return true;
+                const QString part = rel->partName.toLower();
+                if (sheetOfPart.contains(part)) {
+                    return fail(QStringLiteral("sheets \"%1\" and \"%2\" name the same part %3")
+                                    .arg(sheetOfPart.value(part), name, rel->partName));
                 }
+                if (int(entries->size()) == kMaxSheets)
+                    return fail(QStringLiteral("the workbook holds more than %1 sheets").arg(kMaxSheets));
+                sheetOfPart.insert(part, name);
                 names.append(name);
                 entries->push_back({name, type, rel->partName});
             }
@@ -160,11 +173,18 @@ bool WorkbookReader::readSharedStrings(ZipPackage &zip, const Relationships &rel
     if (!rel)
         return true;
     QByteArray xml;
-    if (!readXmlPart(zip, rel->partName, &xml))
+    Xml::Shape shape;
+    if (!readXmlPart(zip, rel->partName, &xml, &shape))
         return false;
+    if (shape.strings > kMaxCells) {
+        return fail(QStringLiteral("%1: the shared string table holds more than %2 entries")
+                        .arg(rel->partName)
+                        .arg(kMaxCells));
+    }
     if (!strings->parse(xml))
         return fail(rel->partName + QStringLiteral(": ") + strings->errorString());
-    m_capped = m_capped || strings->isCapped();
+    if (strings->characters() > kMaxTextCharacters)
+        return failTextLimit(rel->partName);
     return true;
 }
 
@@ -173,7 +193,7 @@ bool WorkbookReader::readSheets(ZipPackage &zip, const std::vector<SheetEntry> &
                                 std::vector<std::unique_ptr<AbstractSheet>> *sheets)
 {
     int cellsLeft = kMaxCells;
-    bool capped = false;
+    qint64 textLeft = kMaxTextCharacters - strings.characters();
     for (const SheetEntry &entry : entries) {
         // Only worksheets hold cells; other kinds keep their place by name and type.
         if (entry.type != AbstractSheet::ST_WorkSheet) {
@@ -182,18 +202,22 @@ bool WorkbookReader::readSheets(ZipPackage &zip, const std::vector<SheetEntry> &
         }
         auto sheet = std::make_unique<Worksheet>(entry.name);
         QByteArray xml;
-        if (!readXmlPart(zip, entry.partName, &xml))
+        Xml::Shape shape;
+        if (!readXmlPart(zip, entry.partName, &xml, &shape))
             return false;
-        WorksheetParser parser(strings, cellsLeft);
+        // Counted before parsing, blank cells too: a flood of cells costs only the scan.
+        if (shape.cells > cellsLeft)
+            return fail(QStringLiteral("the workbook holds more than %1 cells (sheet %2)")
+                            .arg(kMaxCells)
+                            .arg(entry.name));
+        cellsLeft -= shape.cells;
+        WorksheetParser parser(strings);
         if (!parser.parse(xml, sheet.get()))
             return fail(entry.partName + QStringLiteral(": ") + parser.errorString());
-        if (parser.isCapped() && !capped) {
-            capped = true;
-            m_capped = true;
-            qCWarning(lcXlsx).noquote() << m_fileName << "holds more cells than can be read (limit"
-                                        << kMaxCells << "); sheet" << entry.name << "and later sheets are cut";
-        }
-        cellsLeft = parser.cellsLeft();
+        // Counted after the parse: what one part can hold past the limit is bounded by its size.
+        textLeft -= parser.textCharacters();
+        if (textLeft < 0)
+            return failTextLimit(entry.partName);
         sheets->push_back(std::move(sheet));
     }
     return true;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <locale.h>
+
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -62,6 +64,40 @@ double writableNumber(double number)
     constexpr double kLargest = 1.797693134862315e308;
     return std::abs(number) > kLargest ? std::copysign(kLargest, number) : number;
 }
+
+// libxlsxwriter formats numbers and page margins with snprintf, which follows the numeric
+// locale: under a decimal comma no reader could take them. The save runs in this thread under
+// the C numeric locale, whatever the caller set, and gives the caller's back after.
+class CNumericLocale
+{
+public:
+    CNumericLocale()
+    {
+        const locale_t current = duplocale(uselocale(locale_t(0)));
+        if (!current)
+            return;
+        m_locale = newlocale(LC_NUMERIC_MASK, "C", current);
+        if (!m_locale) {
+            freelocale(current);
+            return;
+        }
+        m_previous = uselocale(m_locale);
+    }
+    ~CNumericLocale()
+    {
+        if (!m_locale)
+            return;
+        uselocale(m_previous);
+        freelocale(m_locale);
+    }
+    bool isActive() const { return m_locale != locale_t(0); }
+
+private:
+    Q_DISABLE_COPY(CNumericLocale)
+
+    locale_t m_locale = locale_t(0);
+    locale_t m_previous = locale_t(0);
+};
 
 bool check(lxw_error error, const char *what)
 {
@@ -157,18 +193,17 @@ bool WorkbookWriter::writeSheets(const Workbook &book)
     return true;
 }
 
-bool WorkbookWriter::write(const Workbook &book, const QString &fileName)
+bool WorkbookWriter::writeScratch(const Workbook &book, const QString &folder, const QString &file)
 {
-    QTemporaryDir scratch;
-    if (!scratch.isValid()) {
-        qCWarning(lcXlsx) << "no scratch folder:" << scratch.errorString();
+    const CNumericLocale numbers;
+    if (!numbers.isActive()) {
+        qCWarning(lcXlsx) << "cannot switch to the C numeric locale; nothing written";
         return false;
     }
-    const QString scratchFile = scratch.filePath(QStringLiteral("book.xlsx"));
     lxw_workbook_options options = {};
     options.constant_memory = LXW_FALSE;
-    options.tmpdir = const_cast<char *>(keep(QFile::encodeName(scratch.path())));
-    m_book = workbook_new_opt(keep(QFile::encodeName(scratchFile)), &options);
+    options.tmpdir = const_cast<char *>(keep(QFile::encodeName(folder)));
+    m_book = workbook_new_opt(keep(QFile::encodeName(file)), &options);
     if (!m_book) {
         qCWarning(lcXlsx) << "cannot start workbook";
         return false;
@@ -178,7 +213,18 @@ bool WorkbookWriter::write(const Workbook &book, const QString &fileName)
     const bool closed = check(workbook_close(m_book), "workbook");
     m_book = nullptr;
     m_formats.clear();
-    if (!filled || !closed)
+    return filled && closed;
+}
+
+bool WorkbookWriter::write(const Workbook &book, const QString &fileName)
+{
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        qCWarning(lcXlsx) << "no scratch folder:" << scratch.errorString();
+        return false;
+    }
+    const QString scratchFile = scratch.filePath(QStringLiteral("book.xlsx"));
+    if (!writeScratch(book, scratch.path(), scratchFile))
         return false;
 
     QFile built(scratchFile);

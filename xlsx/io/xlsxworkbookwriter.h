@@ -32,6 +32,8 @@ private:
     WorkbookWriter(const WorkbookWriter &) = delete;
     WorkbookWriter &operator=(const WorkbookWriter &) = delete;
 
+    // libxlsxwriter's part: the workbook into file, its own scratch files into folder.
+    bool writeScratch(const Workbook &book, const QString &folder, const QString &file);
     bool writeSheets(const Workbook &book);
     bool writeSheet(const Worksheet &sheet);
     bool writeCell(lxw_worksheet *target, int row, int column, const Cell &cell);

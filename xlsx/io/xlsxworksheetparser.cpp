@@ -36,14 +36,14 @@ bool readNumber(const QString &text, double *number)
 
 } // namespace
 
-WorksheetParser::WorksheetParser(const SharedStrings &strings, int cellBudget)
-    : m_strings(strings), m_cellsLeft(cellBudget)
+WorksheetParser::WorksheetParser(const SharedStrings &strings)
+    : m_strings(strings)
 {
 }
 
 bool WorksheetParser::parse(const QByteArray &xml, Worksheet *sheet)
 {
-    QXmlStreamReader reader(xml);
+    Xml::PartReader reader(xml);
     if (!Xml::enterRoot(reader, QStringLiteral("worksheet"))) {
         m_error = Xml::errorText(reader, QStringLiteral("worksheet"));
         return false;
@@ -70,8 +70,6 @@ bool WorksheetParser::parse(const QByteArray &xml, Worksheet *sheet)
             step = readRow(reader, sheet, row);
         }
     }
-    if (step == Step::Stop && !reader.hasError())
-        return true;
     if (!Xml::finished(reader)) {
         m_error = Xml::errorText(reader, QStringLiteral("worksheet"));
         return false;
@@ -142,14 +140,12 @@ WorksheetParser::Step WorksheetParser::readCell(QXmlStreamReader &reader, Worksh
                                   .arg(cell.column()));
             return Step::Stop;
         }
+        // A shared string is counted once, in its table; the cell shares it.
+        if (type != QLatin1String("s"))
+            m_textCharacters += text.size();
     }
     if (!value.isValid())
         return Step::Go;
-    if (m_cellsLeft == 0) {
-        m_capped = true;
-        return Step::Stop;
-    }
-    --m_cellsLeft;
     sheet->write(cell.row(), cell.column(), value, Format());
     return Step::Go;
 }
@@ -170,8 +166,6 @@ bool WorksheetParser::cellValue(QXmlStreamReader &reader, const QString &type, c
         const int index = v.trimmed().toInt(&ok);
         if (ok && index >= 0 && index < m_strings.count()) {
             *value = m_strings.at(index);
-        } else if (ok && index >= 0 && m_strings.isCapped()) {
-            // Its text lies beyond the cut of the string table (logged there): left empty.
         } else {
             reader.raiseError(QStringLiteral("no shared string \"%1\"").arg(v.left(40)));
             return false;

@@ -13,12 +13,11 @@ class SharedStrings;
 class Worksheet;
 
 // Reads the cells of one worksheet part into a Worksheet. The sheet's own dimension claim is
-// not trusted: the range follows from the cells that are there. At most cellBudget cells are
-// taken; a sheet with more is cut and says so in isCapped.
+// not trusted: the range follows from the cells that are there.
 class WorksheetParser
 {
 public:
-    WorksheetParser(const SharedStrings &strings, int cellBudget);
+    explicit WorksheetParser(const SharedStrings &strings);
 
     // False for malformed XML or a cell that breaks the format (bad reference, a number that
     // is not one, a shared string that does not exist) or holds a text the writer could not
@@ -26,8 +25,8 @@ public:
     // text as a blank cell.
     bool parse(const QByteArray &xml, Worksheet *sheet);
     QString errorString() const { return m_error; }
-    int cellsLeft() const { return m_cellsLeft; }
-    bool isCapped() const { return m_capped; }
+    // The characters of the texts read that are not shared strings.
+    qint64 textCharacters() const { return m_textCharacters; }
 
 private:
     enum class Step { Go, Stop };
@@ -38,8 +37,7 @@ private:
                    const QString &inlineText, QVariant *value);
 
     const SharedStrings &m_strings;
-    int m_cellsLeft;
-    bool m_capped = false;
+    qint64 m_textCharacters = 0;
     QString m_error;
 };
 

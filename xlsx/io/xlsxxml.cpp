@@ -1,7 +1,6 @@
 #include "xlsxxml.h"
 
 #include <QTextCodec>
-#include <QXmlStreamReader>
 
 namespace QXlsx {
 namespace Xml {
@@ -50,10 +49,15 @@ QByteArray asciiCompatible(const QByteArray &xml)
 
 } // namespace
 
-QString shapeError(const QByteArray &raw)
+Shape scanShape(const QByteArray &raw)
 {
     const QByteArray xml = asciiCompatible(raw);
     const int n = xml.size();
+    Shape shape;
+    auto refuse = [&shape](const QString &reason) {
+        shape.error = reason;
+        return shape;
+    };
     // Skips to the end of a construct; at an unterminated one the scan stops and the parser
     // reports the fault.
     auto skipPast = [&](int from, const char *end) {
@@ -72,15 +76,26 @@ QString shapeError(const QByteArray &raw)
         } else if (left >= 2 && qstrncmp(at, "<?", 2) == 0) {
             i = skipPast(i + 2, "?>");
         } else if (left >= 2 && qstrncmp(at, "<!", 2) == 0) {
-            return QStringLiteral("document type declaration not allowed");
+            return refuse(QStringLiteral("document type declaration not allowed"));
         } else if (left >= 2 && at[1] == '/') {
             --depth;
             i = skipPast(i + 2, ">");
         } else {
+            // The element's local name: after its prefix, up to a blank, "/" or ">".
+            int j = i + 1;
+            int local = j;
+            for (; j < n && !isSpace(xml.at(j)) && xml.at(j) != '/' && xml.at(j) != '>'; ++j) {
+                if (xml.at(j) == ':')
+                    local = j + 1;
+            }
+            const int length = j - local;
+            if (length == 1 && xml.at(local) == 'c')
+                ++shape.cells;
+            else if (length == 2 && xml.at(local) == 's' && xml.at(local + 1) == 'i')
+                ++shape.strings;
             int attributes = 0;
             char quote = 0;
             char last = 0;
-            int j = i + 1;
             for (; j < n; ++j) {
                 const char c = xml.at(j);
                 if (quote) {
@@ -91,7 +106,7 @@ QString shapeError(const QByteArray &raw)
                 if (c == '"' || c == '\'') {
                     quote = c;
                 } else if (c == '=' && ++attributes > kMaxAttributes) {
-                    return QStringLiteral("an element carries more than %1 attributes").arg(kMaxAttributes);
+                    return refuse(QStringLiteral("an element carries more than %1 attributes").arg(kMaxAttributes));
                 } else if (c == '>') {
                     break;
                 }
@@ -99,13 +114,20 @@ QString shapeError(const QByteArray &raw)
                     last = c;
             }
             if (j < n && last != '/' && ++depth > kMaxDepth)
-                return QStringLiteral("elements nested deeper than %1 levels").arg(kMaxDepth);
+                return refuse(QStringLiteral("elements nested deeper than %1 levels").arg(kMaxDepth));
             i = j + 1;
         }
         if (i < n)
             i = xml.indexOf('<', i);
     }
-    return QString();
+    return shape;
+}
+
+PartReader::PartReader(const QByteArray &xml)
+{
+    m_buffer.setData(xml);
+    m_buffer.open(QIODevice::ReadOnly);
+    setDevice(&m_buffer);
 }
 
 bool enterRoot(QXmlStreamReader &reader, const QString &rootName)

@@ -1,10 +1,10 @@
 #ifndef XLSXXML_H
 #define XLSXXML_H
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QString>
-
-class QXmlStreamReader;
+#include <QXmlStreamReader>
 
 namespace QXlsx {
 namespace Xml {
@@ -13,11 +13,32 @@ namespace Xml {
 constexpr int kMaxDepth = 32;
 constexpr int kMaxAttributes = 64;
 
-// Checks a part before it is parsed, on its raw text: empty when it may be parsed, else the
-// reason. QXmlStreamReader keeps every open element in memory and checks an element's
-// attributes for duplicates in quadratic time, so deep nesting and attribute floods must be
-// refused before it sees them. A document type declaration is refused as well.
-QString shapeError(const QByteArray &xml);
+// What a scan of a part's raw text found before it is parsed: why it may not be parsed (empty
+// when it may), and how many cells (<c>) and string items (<si>) it holds, so that a part past
+// the reader's limits is refused unparsed.
+struct Shape {
+    QString error;
+    int cells = 0;
+    int strings = 0;
+};
+
+// QXmlStreamReader keeps every open element in memory and checks an element's attributes for
+// duplicates in quadratic time, so deep nesting and attribute floods must be refused before it
+// sees them. A document type declaration is refused as well.
+Shape scanShape(const QByteArray &xml);
+
+// A reader of a part's bytes that decodes them as it reads. Handed the whole array,
+// QXmlStreamReader first decodes all of it into one string of twice its size.
+class PartReader : public QXmlStreamReader
+{
+public:
+    explicit PartReader(const QByteArray &xml);
+
+private:
+    Q_DISABLE_COPY(PartReader)
+
+    QBuffer m_buffer;
+};
 
 // Moves to the root element and checks its local name. A document type declaration is
 // refused: package parts never carry one, and it is the way to entity-expansion attacks.

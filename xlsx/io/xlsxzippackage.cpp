@@ -45,6 +45,15 @@ bool ZipPackage::fail(const QString &reason)
     return false;
 }
 
+bool ZipPackage::failTooLarge(const QString &name, qint64 size)
+{
+    if (size > kMaxPartBytes)
+        return fail(QStringLiteral("part %1 unpacks to more than %2 bytes").arg(name).arg(kMaxPartBytes));
+    return fail(QStringLiteral("part %1 takes the package past %2 bytes unpacked in all")
+                    .arg(name)
+                    .arg(kMaxTotalBytes));
+}
+
 bool ZipPackage::open()
 {
     if (!QFileInfo(m_file.fileName()).isFile())
@@ -101,8 +110,9 @@ bool ZipPackage::readDirectory(qint64 offset, qint64 size, int count)
         const QByteArray rawName = dir.mid(at + kEntrySize, nameLength);
         e.name = (e.flags & kUtf8Names) ? QString::fromUtf8(rawName) : QString::fromLatin1(rawName);
         const QString key = e.name.toLower();
-        if (!m_entries.contains(key))
-            m_entries.insert(key, e);
+        if (m_entries.contains(key))
+            return fail(QStringLiteral("two zip entries named \"%1\"").arg(e.name.left(80)));
+        m_entries.insert(key, e);
         at = next;
     }
     return true;
@@ -122,7 +132,7 @@ bool ZipPackage::readPart(const QString &name, QByteArray *data)
     const Entry &e = *it;
     const qint64 limit = qMin(kMaxPartBytes, kMaxTotalBytes - m_bytesRead);
     if (e.size > limit)
-        return fail(QStringLiteral("part %1 unpacks to more than %2 bytes").arg(name).arg(limit));
+        return failTooLarge(name, e.size);
     if (e.flags & kEncrypted)
         return fail(QStringLiteral("part %1 is encrypted").arg(name));
     if (e.method != kStored && e.method != kDeflated)
@@ -155,7 +165,7 @@ bool ZipPackage::readPart(const QString &name, QByteArray *data)
 bool ZipPackage::readStored(const Entry &entry, qint64 limit, QByteArray *data)
 {
     if (entry.packedSize > limit)
-        return fail(QStringLiteral("part %1 unpacks to more than %2 bytes").arg(entry.name).arg(limit));
+        return failTooLarge(entry.name, entry.packedSize);
     *data = m_file.read(entry.packedSize);
     if (data->size() != entry.packedSize)
         return fail(QStringLiteral("part %1 is damaged (cut short)").arg(entry.name));
@@ -168,11 +178,14 @@ bool ZipPackage::readDeflated(const Entry &entry, qint64 limit, QByteArray *data
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
         return fail(QStringLiteral("part %1: inflate not available").arg(entry.name));
     qint64 packedLeft = entry.packedSize;
+    // One allocation when the size claim is honest; a false one costs only the growth.
+    data->reserve(int(qMin(entry.size, limit)));
     QByteArray in;
     char out[kChunk];
     int result = Z_OK;
     QString why;
-    while (result != Z_STREAM_END && why.isEmpty()) {
+    qint64 tooLarge = 0;
+    while (result != Z_STREAM_END && why.isEmpty() && tooLarge == 0) {
         if (z.avail_in == 0) {
             in = m_file.read(qMin(packedLeft, kChunk));
             if (in.isEmpty()) {
@@ -190,11 +203,13 @@ bool ZipPackage::readDeflated(const Entry &entry, qint64 limit, QByteArray *data
         if (result != Z_OK && result != Z_STREAM_END)
             why = QStringLiteral("is damaged (bad compressed data)");
         else if (data->size() + produced > limit)
-            why = QStringLiteral("unpacks to more than %1 bytes").arg(limit);
+            tooLarge = data->size() + produced;
         else
             data->append(out, int(produced));
     }
     inflateEnd(&z);
+    if (tooLarge > 0)
+        return failTooLarge(entry.name, tooLarge);
     if (!why.isEmpty())
         return fail(QStringLiteral("part %1 %2").arg(entry.name, why));
     return true;

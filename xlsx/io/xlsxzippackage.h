@@ -12,12 +12,18 @@ namespace QXlsx {
 // its own minizip under the same symbol names as the system libminizip that libxlsxwriter
 // calls, so a process linking both crashes when it writes.
 // Sizes are bounded whatever the headers claim: a part unpacks to at most kMaxPartBytes and
-// the whole package to kMaxTotalBytes; every part is checked against its CRC.
+// the whole package to kMaxTotalBytes; every part is checked against its CRC. A package that
+// names one part twice is refused: which of the two a reader takes is anyone's guess.
 class ZipPackage
 {
 public:
-    static constexpr qint64 kMaxPartBytes = 64 * 1024 * 1024;
-    static constexpr qint64 kMaxTotalBytes = 256 * 1024 * 1024;
+    // The sheet part of a real configuration export is 7.6 KB, that of an export of 10^5 rows
+    // (300,003 cells) 14.9 MB. A part of 16 MiB is scanned and parsed in about 0.2 s and 65 MB
+    // (release build).
+    static constexpr qint64 kMaxPartBytes = 16 * 1024 * 1024;
+    // All parts a read unpacks: relationships, workbook, shared strings and sheets. Four parts
+    // at the limit take about 0.8 s and 72 MB.
+    static constexpr qint64 kMaxTotalBytes = 64 * 1024 * 1024;
 
     explicit ZipPackage(const QString &fileName);
 
@@ -43,6 +49,8 @@ private:
     ZipPackage &operator=(const ZipPackage &) = delete;
 
     bool fail(const QString &reason);
+    // A part that would unpack to size bytes, past the limit of a part or of the package.
+    bool failTooLarge(const QString &name, qint64 size);
     bool readDirectory(qint64 offset, qint64 size, int count);
     bool readStored(const Entry &entry, qint64 limit, QByteArray *data);
     bool readDeflated(const Entry &entry, qint64 limit, QByteArray *data);
