@@ -478,6 +478,7 @@ void MyDataBase::updateDevState()
 {
     double comm = 1; // carried from device to device, as the pass has always done
     int normal = 0;
+    bool linkChanged = false;
     for (int i = 0;; ++i) {
         QMutexLocker locker(&m_mutex);
         if (i >= m_devData.size() || i >= m_devList.size())
@@ -542,10 +543,19 @@ void MyDataBase::updateDevState()
         while (!table->almQueue.isEmpty())
             takeAlarmChange(table->almQueue.takeFirst());
 
+        // The text hides the alarms of a device without link: it must follow the link too.
+        const qint8 link = table->onlineCount != 0 ? 1 : 0;
+        if (table->listedLink != link) {
+            table->listedLink = link;
+            linkChanged = true;
+        }
+
         if (i != 0 && comm == 1 && summary == 1)
             ++normal;
     }
     setVal(0, eLocalDevNormal, normal, normal, eSrcDevice);
+    if (linkChanged)
+        updateAlarmJson();
 }
 
 void MyDataBase::takeAlarmChange(const AlarmStruct &change)

@@ -92,6 +92,8 @@ public:
 
     // The state task's pass over all devices, and its parts.
     void updateDevState();
+    // The alarm text and its counts from the active list; the pass runs it on every list change
+    // and whenever a device's link is lost or back.
     void updateAlarmJson();
     QString expandValText(quint8 device, quint8 cfgIndex, const QString &text);
 

@@ -149,6 +149,11 @@ void DataTable::updateTableData(DevStruct dev)
     m_dev = dev;
     m_shown = m_paras.mid(0, m_capacity);
     // Values of the previous page must not show beside the new names.
+    clearValues();
+}
+
+void DataTable::clearValues()
+{
     for (ParaStruct &para : m_shown)
         para.value.clear();
     showTexts();

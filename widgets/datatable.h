@@ -39,6 +39,8 @@ public:
     void sendCmdDatavID();
     void setTabHeight(int h);
     void retranslateUi();
+    // The names stay; the values are empty until the next read.
+    void clearValues();
 
     // What the table shows, in list order.
     int shownCount() const { return m_shown.size(); }

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include "CommunicateInterface.h"
+#include "RequestRecord.h"
 #include "Tool.h"
 #include "formmain.h"
 
@@ -15,10 +17,24 @@ QTimer *pollTimer()
 
 } // namespace
 
+const QString PollWhileShown::kLinkId = QStringLiteral("1000");
+
 PollWhileShown::PollWhileShown(QObject *owner, std::function<void()> poll)
+    : PollWhileShown(owner, std::move(poll), nullptr)
+{
+}
+
+PollWhileShown::PollWhileShown(QObject *owner, std::function<void()> poll, std::function<void()> blank)
     : m_owner(owner)
     , m_poll(std::move(poll))
+    , m_blank(std::move(blank))
 {
+    m_linkRecv.setRecvType(1);
+    QObject::connect(&m_linkRecv, &DataRecv::sendRecvFinished,
+                     [this](QList<QMap<QString, QString> > &rows, StsVal, int frameId) {
+                         m_linkUp = frameId == m_linkFrameId && rows.size() == 1
+                                    && rows.at(0).value(QStringLiteral("0")) == QLatin1String("1");
+                     });
 }
 
 PollWhileShown::~PollWhileShown()
@@ -29,11 +45,33 @@ PollWhileShown::~PollWhileShown()
 void PollWhileShown::shown(bool pollNow)
 {
     if (pollNow)
-        m_poll();
+        poll();
     if (m_connection)
         return;
     if (QTimer *timer = pollTimer())
-        m_connection = QObject::connect(timer, &QTimer::timeout, m_owner, [this] { m_poll(); });
+        m_connection = QObject::connect(timer, &QTimer::timeout, m_owner, [this] { poll(); });
+}
+
+void PollWhileShown::poll()
+{
+    if (!m_blank || deviceAnswers())
+        m_poll();
+    else
+        m_blank();
+}
+
+// Asked right before each read, so a reply is never shown from a link that has gone: no reply
+// (no device after a disconnect) or a state of 2 (the link counter at 0) is no answer.
+bool PollWhileShown::deviceAnswers()
+{
+    FormMain *context = FormMain::instance();
+    if (!context || !context->m_communicate)
+        return false;
+    m_linkUp = false;
+    m_linkFrameId = Tool::uniqueNumber();
+    RequestRecord cmd = RequestRecord::read(kLinkId, m_linkFrameId);
+    context->m_communicate->sendCmdData(&cmd, &m_linkRecv);
+    return m_linkUp;
 }
 
 void PollWhileShown::hidden()

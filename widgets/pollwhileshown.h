@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "datarecv.h"
+
 // How every view polls: one read at once on show, the shared poll timer's timeout connected
 // exactly once while shown and never while hidden, and only the reply to the last read taken.
 // The view keeps its showEvent/hideEvent and its poll slot, and calls shown() and hidden().
@@ -16,12 +18,20 @@ class PollWhileShown
 public:
     // poll is called with owner as the receiver, so it ends with the owner.
     PollWhileShown(QObject *owner, std::function<void()> poll);
+    // A view of device values: it reads only while the device answers (its communication
+    // state, variable 1000, reads 1); otherwise each read becomes blank, the view's blank state.
+    PollWhileShown(QObject *owner, std::function<void()> poll, std::function<void()> blank);
     ~PollWhileShown();
 
     // Polls once now (unless pollNow is false) and connects the shared timer, once.
     void shown(bool pollNow = true);
     void hidden();
     bool active() const { return bool(m_connection); }
+    // One read now, as every tick makes it.
+    void poll();
+
+    // The id read for the device's communication state.
+    static const QString kLinkId;
 
     // A fresh frame id for the next read, kept as the one replies must carry.
     int nextFrameId();
@@ -34,10 +44,16 @@ public:
     bool accepts(int frameId, int rows, int expectedRows = -1) const;
 
 private:
+    bool deviceAnswers();
+
     QObject *m_owner;
     std::function<void()> m_poll;
+    std::function<void()> m_blank;
     QMetaObject::Connection m_connection;
     int m_frameId = 0;
+    DataRecv m_linkRecv;
+    int m_linkFrameId = 0;
+    bool m_linkUp = false;
 };
 
 #endif // POLLWHILESHOWN_H

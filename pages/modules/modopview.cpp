@@ -8,6 +8,7 @@
 #include "CommunicateInterface.h"
 #include "CustomEventType.h"
 #include "RequestRecord.h"
+#include "blankstate.h"
 #include "formmain.h"
 #include "modglobals.h"
 #include "ui_wgtmodop.h"
@@ -41,9 +42,10 @@ ModOpView::ModOpView(const ViewLayout &view, QWidget *parent)
     : QWidget(parent)
     , m_layout(view)
     , ui(new Ui::wgtModOp)
-    , m_poll(this, [this] { getVal(); })
+    , m_poll(this, [this] { getVal(); }, [this] { clearValues(); })
 {
     initUi();
+    clearValues();
     m_dataRecv.setRecvType(1);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &ModOpView::getSocketData);
 }
@@ -135,12 +137,10 @@ void ModOpView::retranslateUi()
 
 void ModOpView::clearValues()
 {
-    if (m_layout.versions) {
-        ui->lblCtrlVerVal->clear();
-        ui->lblIRecVerVal->clear();
-    }
-    for (Dial *dial : {ui->phaseA, ui->phaseB, ui->phaseC})
-        dial->setValue(0);
+    if (m_layout.versions)
+        BlankState::show({ui->lblCtrlVerVal, ui->lblIRecVerVal});
+    BlankState::show({ui->phaseA, ui->phaseB, ui->phaseC});
+    BlankState::show(*m_table, 4, 3);
 }
 
 void ModOpView::setPhaseNames(int style)
@@ -170,7 +170,7 @@ void ModOpView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // Twice at once, then once per tick.
-    getVal();
+    m_poll.poll();
     m_poll.shown();
 }
 

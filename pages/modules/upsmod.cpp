@@ -82,7 +82,7 @@ const QString upsMod::kSelectedBgStyle = QStringLiteral(
 
 upsMod::upsMod(int index, QWidget *parent)
     : QWidget(parent)
-    , m_poll(this, [this] { getVal(); })
+    , m_poll(this, [this] { getVal(); }, [this] { clearValues(); })
     , m_index(index)
 {
     initUi();
@@ -493,10 +493,20 @@ void upsMod::showRange(int range)
     }
 }
 
+// The lamps show no state without a reading; the tiles and the selection stay.
+void upsMod::clearValues()
+{
+    m_modeLedSta.clear();
+    for (int slot = 1; slot <= qMin(m_tileCount, int(kTileSlots)); ++slot)
+        m_tiles[slot]->resetLed();
+}
+
 bool upsMod::event(QEvent *e)
 {
     if (e->type() == QEvent::Type(eEventLogin))
         followRights();
+    if (e->type() == QEvent::Type(eEventDevConnect))
+        clearValues();
     return QWidget::event(e);
 }
 
@@ -504,7 +514,7 @@ bool upsMod::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == this) {
         if (event->type() == QEvent::Show) {
-            getVal();
+            m_poll.poll();
             m_poll.shown();
             createDevTree();
             m_treeTimer->start(1000);

@@ -79,6 +79,7 @@ private slots:
 
 private:
     void initUi();
+    void clearValues();
     void followRights();
     void buildModuleTiles();
     void clearTiles();

@@ -46,7 +46,7 @@ QString binaryText(int value)
 wgtModCode::wgtModCode(int index, QWidget *parent)
     : QWidget(parent)
     , m_model(new QStandardItemModel(this))
-    , m_poll(this, [this] { getModuleScode(); })
+    , m_poll(this, [this] { getModuleScode(); }, [this] { clearValues(); })
     , m_index(index)
 {
     initUi();
@@ -194,9 +194,8 @@ void wgtModCode::retranslateUi()
 
 void wgtModCode::clearValues()
 {
-    const QString zeros = formatScode(QString(32, QLatin1Char('0')));
     for (QStandardItem *item : qAsConst(m_valueItems))
-        item->setText(zeros);
+        item->setText(QString());
 }
 
 QString wgtModCode::valueText(int line) const
@@ -334,7 +333,7 @@ bool wgtModCode::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == this) {
         if (event->type() == QEvent::Show) {
-            getModuleScode();
+            m_poll.poll();
             m_poll.shown();
         } else if (event->type() == QEvent::Hide) {
             m_poll.hidden();

@@ -1,8 +1,11 @@
 #include "wgtmodinfo.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
+#include "CustomEventType.h"
 #include "GroupStruct.h"
+#include "blankstate.h"
 #include "datatable.h"
 #include "formmain.h"
 #include "modglobals.h"
@@ -12,12 +15,12 @@
 wgtModInfo::wgtModInfo(int index, QWidget *parent)
     : QWidget(parent)
     , m_index(index)
-    , m_poll(this, [this] { getVal(); })
+    , m_poll(this, [this] { getVal(); }, [this] { clearValues(); })
 {
     initUi();
     connect(m_pager, &wgtPageControl::sigCurrentPageChange, m_pager, [this] {
         updateTable();
-        m_dataTable->sendCmdDatavID();
+        m_poll.poll();
     });
 }
 
@@ -78,10 +81,24 @@ void wgtModInfo::getVal()
     m_dataTable->sendCmdDatavID();
 }
 
+void wgtModInfo::clearValues()
+{
+    BlankState::show({m_dataTable});
+}
+
+bool wgtModInfo::event(QEvent *e)
+{
+    if (e->type() == QEvent::Type(eEventDevConnect)) {
+        clearValues();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
 void wgtModInfo::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    getVal();
+    m_poll.poll();
     m_poll.shown();
 }
 

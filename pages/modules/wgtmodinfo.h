@@ -31,6 +31,7 @@ public:
     static QList<ParaStruct> modulePage(const GroupStruct &group, int module, int page);
 
 protected:
+    bool event(QEvent *e) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
@@ -41,6 +42,7 @@ private:
     void initUi();
     void setPageCount(const GroupStruct &group);
     void updateTable();
+    void clearValues();
 
     DataTable *m_dataTable = nullptr;
     wgtPageControl *m_pager = nullptr;

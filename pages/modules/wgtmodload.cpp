@@ -5,6 +5,7 @@
 #include "CommunicateInterface.h"
 #include "CustomEventType.h"
 #include "RequestRecord.h"
+#include "blankstate.h"
 #include "formmain.h"
 #include "modglobals.h"
 #include "ui_wgtmodload.h"
@@ -25,9 +26,10 @@ QString rowText(const QList<QMap<QString, QString> > &rows, int row)
 wgtModLoad::wgtModLoad(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::wgtModLoad)
-    , m_poll(this, [this] { getVal(); })
+    , m_poll(this, [this] { getVal(); }, [this] { clearValues(); })
 {
     initUi();
+    clearValues();
     m_dataRecv.setRecvType(1);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtModLoad::getSocketData);
 }
@@ -89,8 +91,8 @@ void wgtModLoad::updateTable(const QList<QMap<QString, QString> > &newData)
 
 void wgtModLoad::clearValues()
 {
-    for (QRoundProgressBar *ring : {ui->phaseA, ui->phaseB, ui->phaseC})
-        ring->setValue(0.0);
+    BlankState::show({ui->phaseA, ui->phaseB, ui->phaseC});
+    BlankState::show(*m_table, 4, 3);
 }
 
 void wgtModLoad::setPhaseNames(int style)
@@ -130,7 +132,7 @@ bool wgtModLoad::event(QEvent *e)
 void wgtModLoad::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    getVal();
+    m_poll.poll();
     m_poll.shown();
 }
 

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "CommunicateInterface.h"
+#include "blankstate.h"
 #include "CustomEventType.h"
 #include "RequestRecord.h"
 #include "Tool.h"
@@ -81,10 +82,11 @@ PageSysOverview::PageSysOverview(int index, QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::PageSysOverview)
     , m_dataRecv(nullptr)
-    , m_poll(this, [this] { requestData(); })
+    , m_poll(this, [this] { requestData(); }, [this] { clearValues(); })
     , m_index(index)
 {
     initUi();
+    clearValues();
     m_dataRecv.setRecvType(1);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &PageSysOverview::getSocketData);
     updateTime();
@@ -254,13 +256,13 @@ void PageSysOverview::showModelInfo(int modules, int rating1, int rating2, int s
 
 void PageSysOverview::clearValues()
 {
-    for (QLabel *label : {ui->lblTitle, ui->lblOp_A, ui->lblOp_B, ui->lblOp_C, ui->label_BattAVal, ui->label_BattBVal})
-        label->setText(QStringLiteral("0"));
-    for (QRoundProgressBar *ring : {ui->wgt_A, ui->wgt_A_2, ui->wgt_A_3})
-        ring->setValue(0);
-    ui->progressVol_2->setValue(0);
-    ui->progressVol->setValue(0);
-    ui->progressBatt->setValue(0);
+    ui->lblTitle->clear();
+    BlankState::show({ui->lblOp_A, ui->lblOp_B, ui->lblOp_C, ui->label_BattAVal, ui->label_BattBVal, ui->wgt_A,
+                      ui->wgt_A_2, ui->wgt_A_3, ui->progressVol_2, ui->progressVol, ui->progressBatt},
+                     BlankState::kMark);
+    // Without a reading the blank model line asks no self-aging question.
+    m_modeCode = 0;
+    m_agingAnswer = 0;
 }
 
 void PageSysOverview::askSelfAging()

@@ -8,13 +8,14 @@
 #include "CustomEventType.h"
 #include "LanguageInterface.h"
 #include "RequestRecord.h"
+#include "blankstate.h"
 #include "formmain.h"
 #include "ui_wgtbypass.h"
 #include "valueformat.h"
 #include "words.h"
 
 namespace {
-const QString kNoData = QStringLiteral("- -");
+const QString &kNoData = BlankState::kMark;
 }
 
 PhaseView::PhaseView(const PhaseViewTable &table, int index, QWidget *parent)
@@ -22,7 +23,7 @@ PhaseView::PhaseView(const PhaseViewTable &table, int index, QWidget *parent)
     , ui(new Ui::wgtBypass)
     , m_index(index)
     , m_spec(table)
-    , m_poll(this, [this] { getVal(); })
+    , m_poll(this, [this] { getVal(); }, [this] { clearValues(); })
 {
     ui->setupUi(this);
     QFont font = this->font();
@@ -41,6 +42,8 @@ PhaseView::PhaseView(const PhaseViewTable &table, int index, QWidget *parent)
     }
     m_dataRecv.setRecvType(1);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &PhaseView::getSocketData);
+    // The extras are the view's own: it blanks them at the end of its construction.
+    clearValues();
 }
 
 PhaseView::~PhaseView()
@@ -131,8 +134,12 @@ void PhaseView::retranslateUi()
 
 void PhaseView::clearValues()
 {
-    for (Dial *dial : {ui->phaseA, ui->phaseB, ui->phaseC})
-        dial->setValue(0);
+    BlankState::show({ui->phaseA, ui->phaseB, ui->phaseC});
+    BlankState::show(*m_table, 4, 3, kNoData);
+    if (m_spec.ratedCaption) {
+        m_table->setText(4, 1, kNoData);
+        m_table->setText(4, 2, kNoData);
+    }
     clearExtras();
 }
 

@@ -56,6 +56,7 @@ protected:
     // What only the bypass view shows: its information fields and its own row 4.
     virtual void updateExtras(const QList<QMap<QString, QString> > &rows);
     virtual void retranslateExtras();
+    // The information fields' blank state.
     virtual void clearExtras();
 
     // The words of the view; each view runs it once at the end of its construction.

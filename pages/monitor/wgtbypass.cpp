@@ -1,5 +1,6 @@
 #include "wgtbypass.h"
 
+#include "blankstate.h"
 #include "ui_wgtbypass.h"
 #include "words.h"
 
@@ -24,6 +25,7 @@ wgtBypass::wgtBypass(int index, QWidget *parent)
     for (QLabel *label : {ui->lblCtrlVerVal, ui->lblIRecVerVal, ui->lblInvVerVal})
         label->setTextFormat(Qt::PlainText);
     retranslateUi();
+    clearExtras();
 }
 
 void wgtBypass::updateExtras(const QList<QMap<QString, QString> > &rows)
@@ -53,6 +55,9 @@ void wgtBypass::retranslateExtras()
 
 void wgtBypass::clearExtras()
 {
-    for (QLabel *label : {ui->lblIRecVerVal, ui->lblInvVerVal, ui->lblCtrlVerVal})
-        label->setText(QStringLiteral("0"));
+    BlankState::show({ui->lblIRecVerVal, ui->lblCtrlVerVal}, BlankState::kMark);
+    if (m_index == 0)
+        m_table->setText(4, 0, QStringLiteral("%1:  %2").arg(word(1784), BlankState::kMark));
+    else
+        BlankState::show({ui->lblInvVerVal}, BlankState::kMark);
 }

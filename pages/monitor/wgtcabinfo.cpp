@@ -5,6 +5,7 @@
 
 #include "CustomEventType.h"
 #include "GroupStruct.h"
+#include "blankstate.h"
 #include "datatable.h"
 #include "formmain.h"
 #include "parapages.h"
@@ -20,12 +21,12 @@ wgtCabInfo::wgtCabInfo(int index, QWidget *parent)
     : QWidget(parent)
     , m_groupIndex(index == 0 ? 5 : 6)
     , m_index(index)
-    , m_poll(this, [this] { getVal(); })
+    , m_poll(this, [this] { getVal(); }, [this] { clearValues(); })
 {
     initUi();
     connect(m_pager, &wgtPageControl::sigCurrentPageChange, m_pager, [this] {
         updateTable();
-        m_table->sendCmdDatavID();
+        m_poll.poll();
     });
 }
 
@@ -72,10 +73,19 @@ void wgtCabInfo::getVal()
     m_table->sendCmdDatavID();
 }
 
+void wgtCabInfo::clearValues()
+{
+    BlankState::show({m_table});
+}
+
 bool wgtCabInfo::event(QEvent *e)
 {
     if (e->type() == QEvent::Type(eEventLanguage)) {
         m_table->retranslateUi();
+        return true;
+    }
+    if (e->type() == QEvent::Type(eEventDevConnect)) {
+        clearValues();
         return true;
     }
     return QWidget::event(e);

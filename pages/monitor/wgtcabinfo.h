@@ -35,6 +35,7 @@ private slots:
 private:
     void initUi();
     void updateTable();
+    void clearValues();
 
     DataTable *m_table = nullptr;
     wgtPageControl *m_pager = nullptr;

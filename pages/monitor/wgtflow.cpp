@@ -24,7 +24,7 @@ wgtFlow::wgtFlow(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::wgtFlow)
     , m_dataRecv(nullptr)
-    , m_poll(this, [this] { requestData(); })
+    , m_poll(this, [this] { requestData(); }, [this] { clearValues(); })
 {
     initUi();
     m_dashPattern = {2.0, 2.0, 2.0, 2.0};
@@ -79,6 +79,15 @@ void wgtFlow::getSocketData(QList<QMap<QString, QString> > &newData, StsVal, int
                             : QStringLiteral(":/image/MaintainSwitchOpen.png"));
 }
 
+// No power path and the plain pictures: the diagram shows no state of its own.
+void wgtFlow::clearValues()
+{
+    m_codes = FlowLines::Codes();
+    ui->label->setImage(QStringLiteral(":/image/MaintainSwitchOpen.png"));
+    updateImages();
+    update();
+}
+
 void wgtFlow::updateImages()
 {
     ui->lblRec->setImage(FlowLines::statePicture(QStringLiteral(":/image/Rectify"), m_codes.rectifierCode));
@@ -122,7 +131,7 @@ QRegion wgtFlow::linesRegion() const
 bool wgtFlow::event(QEvent *e)
 {
     if (e->type() == QEvent::Type(eEventDevConnect)) {
-        m_codes = FlowLines::Codes();
+        clearValues();
         return true;
     }
     return QWidget::event(e);

@@ -46,6 +46,7 @@ protected:
 
 private:
     void initUi();
+    void clearValues();
     void updateImages();
     void animateStep();
     QRegion linesRegion() const;

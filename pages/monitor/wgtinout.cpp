@@ -8,6 +8,7 @@
 #include "CommunicateInterface.h"
 #include "CustomEventType.h"
 #include "RequestRecord.h"
+#include "blankstate.h"
 #include "formmain.h"
 #include "ui_wgtinout.h"
 #include "valueformat.h"
@@ -69,10 +70,11 @@ int gaugeEnd(int reference)
 wgtInOut::wgtInOut(int index, QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::wgtInOut)
-    , m_poll(this, [this] { getVal(); })
+    , m_poll(this, [this] { getVal(); }, [this] { clearValues(); })
     , m_index(index)
 {
     initUi();
+    clearValues();
     m_dataRecv.setRecvType(1);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtInOut::getSocketData);
 }
@@ -156,10 +158,9 @@ void wgtInOut::retranslateUi()
 
 void wgtInOut::clearValues()
 {
-    ui->lblInvVerVal->setText(QStringLiteral("0"));
-    ui->lblCtrlVerVal->setText(QStringLiteral("0"));
-    for (Dial *dial : {ui->phaseA, ui->phaseB, ui->phaseC})
-        dial->setValue(0);
+    BlankState::show({ui->lblInvVerVal, ui->lblCtrlVerVal, ui->phaseA, ui->phaseB, ui->phaseC, ui->phaseload});
+    for (const Cell &cell : cells(m_index))
+        m_table->setText(cell.row, cell.column, QString());
 }
 
 void wgtInOut::setPhaseNames(int style)

@@ -5,6 +5,7 @@
 #include "CommunicateInterface.h"
 #include "CustomEventType.h"
 #include "RequestRecord.h"
+#include "blankstate.h"
 #include "formmain.h"
 #include "phaseview.h"
 #include "ui_wgtload.h"
@@ -34,10 +35,11 @@ double ring(const QList<QMap<QString, QString> > &rows, int position)
 wgtLoad::wgtLoad(int index, QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::wgtLoad)
-    , m_poll(this, [this] { getVal(); })
+    , m_poll(this, [this] { getVal(); }, [this] { clearValues(); })
     , m_index(index)
 {
     initUi();
+    clearValues();
     m_dataRecv.setRecvType(1);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtLoad::getSocketData);
 }
@@ -105,8 +107,8 @@ void wgtLoad::updateTable(const QList<QMap<QString, QString> > &rows, bool three
 
 void wgtLoad::clearValues()
 {
-    for (QRoundProgressBar *r : {ui->phaseA, ui->phaseB, ui->phaseC})
-        r->setValue(0.0);
+    BlankState::show({ui->phaseA, ui->phaseB, ui->phaseC});
+    BlankState::show(*m_table, 3, 3, BlankState::kMark);
 }
 
 bool wgtLoad::event(QEvent *e)

@@ -10,6 +10,7 @@
 #include "CustomEventType.h"
 #include "GroupStruct.h"
 #include "RequestRecord.h"
+#include "blankstate.h"
 #include "datatable.h"
 #include "formmain.h"
 #include "parapages.h"
@@ -49,15 +50,16 @@ QString fixedText(double value, int decimals, const QString &unit)
 wgtUpsCabinetBattData::wgtUpsCabinetBattData(int index, QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::wgtUpsCabinetBattData)
-    , m_poll(this, [this] { getVal(); })
+    , m_poll(this, [this] { getVal(); }, [this] { clearValues(); })
     , m_index(index)
 {
     initUi();
+    clearValues();
     m_dataRecv.setRecvType(1);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtUpsCabinetBattData::getSocketData);
     connect(m_pageControl, &wgtPageControl::sigCurrentPageChange, this, [this] {
         updateParaTable();
-        m_dataTable->sendCmdDatavID();
+        m_poll.poll();
     });
 }
 
@@ -112,7 +114,6 @@ void wgtUpsCabinetBattData::initUi()
     if (ParaPages::paraGroup(m_index, kParaGroup, &group))
         initPageControl(group);
     updateParaTable();
-    showBattState(0);
 }
 
 void wgtUpsCabinetBattData::initPageControl(const GroupStruct &group)
@@ -155,7 +156,7 @@ void wgtUpsCabinetBattData::showBattState(int n)
 {
     m_battState = n;
     if (FormMain::instance()->m_language)
-        ui->lblBattSta->setText(word(n));
+        ui->lblBattSta->setText(n == kNoState ? QString() : word(n));
 }
 
 void wgtUpsCabinetBattData::showVoltages(double plus, double minus)
@@ -199,12 +200,10 @@ void wgtUpsCabinetBattData::retranslateUi()
 
 void wgtUpsCabinetBattData::clearValues()
 {
-    showBattState(0);
-    showCurrents(0, 0);
-    ui->lblBattNum->setText(QStringLiteral("0"));
-    ui->lblBattRunTime->setText(QStringLiteral("0"));
-    showVoltages(0, 0);
-    showCapacity(0);
+    m_battState = kNoState;
+    BlankState::show({ui->lblBattSta, ui->lblBattNum, ui->lblBattRunTime, ui->lblMonomerVolt_Z, ui->lblMonomerVolt_F,
+                      ui->lblMonomerCurr_Z, ui->lblMonomerCurr_F, ui->lblBattCap, ui->progressBattCap,
+                      ui->progressVolt_Z, ui->progressVolt_F, ui->progressCurr_Z, ui->progressCurr_F, m_dataTable});
 }
 
 bool wgtUpsCabinetBattData::event(QEvent *e)

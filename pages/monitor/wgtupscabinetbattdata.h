@@ -48,6 +48,7 @@ private:
     void updateParaTable();
     void retranslateUi();
     void clearValues();
+    // n is a word number; kNoState shows none.
     void showBattState(int n);
     void showVoltages(double plus, double minus);
     void showCurrents(double plus, double minus);
@@ -60,7 +61,8 @@ private:
     DataRecv m_dataRecv;
     PollWhileShown m_poll;
     int m_pageCount = 0;
-    int m_battState = 0;
+    static constexpr int kNoState = -1;
+    int m_battState = kNoState;
     int m_index;
 };
 

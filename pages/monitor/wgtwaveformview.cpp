@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "CommunicateInterface.h"
+#include "CustomEventType.h"
 #include "RequestRecord.h"
 #include "formmain.h"
 #include "qcustomplot.h"
@@ -39,7 +40,7 @@ void dressAxis(QCPAxis *axis)
 wgtWaveFormView::wgtWaveFormView(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::wgtWaveFormView)
-    , m_poll(this, [this] { getVal(); })
+    , m_poll(this, [this] { getVal(); }, [this] { clearTraces(); })
 {
     initUi();
     m_dataRecv.setRecvType(1);
@@ -124,7 +125,7 @@ void wgtWaveFormView::initUi()
 void wgtWaveFormView::getCurrentID(int id)
 {
     m_group = id;
-    getVal();
+    m_poll.poll();
 }
 
 void wgtWaveFormView::getVal()
@@ -168,8 +169,18 @@ void wgtWaveFormView::updateTraces()
     plot->replot(QCustomPlot::rpQueuedRefresh);
 }
 
+void wgtWaveFormView::clearTraces()
+{
+    m_traceA.clear();
+    m_traceB.clear();
+    m_traceC.clear();
+    updateTraces();
+}
+
 bool wgtWaveFormView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == this && event->type() == QEvent::Type(eEventDevConnect))
+        clearTraces();
     if (watched == this && event->type() == QEvent::Show)
         m_poll.shown();
     else if (watched == this && event->type() == QEvent::Hide)

@@ -49,6 +49,7 @@ private slots:
 private:
     void initUi();
     void updateTraces();
+    void clearTraces();
 
     Ui::wgtWaveFormView *ui;
     DataRecv m_dataRecv;

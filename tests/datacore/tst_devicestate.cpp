@@ -6,6 +6,9 @@
 #include "devdatasave.h"
 #include "mydatabase.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 using namespace Fixture;
@@ -26,6 +29,15 @@ double value(MyDataBase &image, int device, int index)
     return v;
 }
 
+// The name words of the alarms the text lists, in list order, as "120 204".
+QString listedNames(MyDataBase &image)
+{
+    QStringList names;
+    for (const QJsonValue &alarm : QJsonDocument::fromJson(alarmJson(image).toLatin1()).array())
+        names << QString::number(alarm.toObject().value("nameStrId").toInt());
+    return names.join(' ');
+}
+
 } // namespace
 
 class TstDeviceState : public QObject
@@ -44,6 +56,8 @@ private slots:
     void commAlarm_data();
     void commAlarm();
     void alarmHiddenWithoutLink();
+    void alarmTextFollowsLink_data();
+    void alarmTextFollowsLink();
     void normalDeviceCount();
     void templates_data();
     void templates();
@@ -209,6 +223,50 @@ void TstDeviceState::alarmHiddenWithoutLink()
     image.updateDevState();
     QVERIFY(alarmJson(image).contains("\"nameStrId\":204"));
     QCOMPARE(value(image, 0, MyDataBase::eLocalAlarmCount4), 1.0);
+}
+
+void TstDeviceState::alarmTextFollowsLink_data()
+{
+    // Steps, each followed by one pass: raise and clear the level-4 alarm (204), lose and
+    // restore the link, reconnect (the device list built again, the active list kept);
+    // "=names" checks what the text lists then (120 is the communication alarm).
+    QTest::addColumn<int>("portType");
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("serial: raised offline, listed when back") << 1 << "down =120 raise =120 up =204";
+    QTest::newRow("serial: cleared offline") << 1 << "raise =204 down =120 clear =120 up =";
+    QTest::newRow("serial: listed again after a reconnect") << 1 << "raise =204 reconnect =204";
+    // Without a port no communication alarm comes or goes: only the link change rewrites.
+    QTest::newRow("no port: hidden and back with the link") << 0 << "raise =204 down = up =204";
+    QTest::newRow("no port: raised offline, listed when back") << 0 << "down = raise = up =204";
+    QTest::newRow("no port: cleared offline") << 0 << "raise =204 down = clear = up =";
+}
+
+void TstDeviceState::alarmTextFollowsLink()
+{
+    QFETCH(int, portType);
+    QFETCH(QString, steps);
+    const QByteArray devFile = "[" + upsDevice(0, 2, portType) + "]";
+    MyDataBase image;
+    QVERIFY(loadImage(image, devFile));
+    image.updateDevState();
+    for (const QString &step : steps.split(' ')) {
+        if (step.startsWith('=')) {
+            const QString names = step.mid(1);
+            QCOMPARE(listedNames(image), names);
+            QCOMPARE(value(image, 0, MyDataBase::eLocalAlarmCount3), names.contains("120") ? 1.0 : 0.0);
+            QCOMPARE(value(image, 0, MyDataBase::eLocalAlarmCount4), names.contains("204") ? 1.0 : 0.0);
+            continue;
+        }
+        if (step == "raise" || step == "clear")
+            QVERIFY(image.setVal(1, UpsLevel4, step == "raise" ? 2 : 1, 0, MyDataBase::eSrcDevice));
+        else if (step == "down" || step == "up")
+            image.devData(1)->onlineCount = step == "up" ? 30 : 0;
+        else if (step == "reconnect")
+            QVERIFY(loadImage(image, devFile));
+        else
+            QFAIL(qPrintable("unknown step " + step));
+        image.updateDevState();
+    }
 }
 
 void TstDeviceState::normalDeviceCount()

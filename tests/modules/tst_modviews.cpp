@@ -6,6 +6,8 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include <cmath>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -336,13 +338,14 @@ void TstModViews::languageAndDisconnect()
         ModFixture::send(view, eEventDevConnect);
     QCOMPARE(labelText(&input, "lblCtrlVerVal"), QString());
     QCOMPARE(labelText(&input, "lblIRecVerVal"), QString());
-    QCOMPARE(child<Dial>(&input, "phaseA")->getValue(), 0.0);
-    QCOMPARE(child<Dial>(&output, "phaseB")->getValue(), 0.0);
-    QCOMPARE(child<QRoundProgressBar>(&load, "phaseC")->value(), 0.0);
-    QCOMPARE(input.cellText(0, 0), table);
-    QVERIFY(!load.cellText(0, 0).isEmpty());
+    QVERIFY(std::isnan(child<Dial>(&input, "phaseA")->getValue()));
+    QVERIFY(std::isnan(child<Dial>(&output, "phaseB")->getValue()));
+    QVERIFY(std::isnan(child<QRoundProgressBar>(&load, "phaseC")->value()));
+    QVERIFY(!table.isEmpty());
+    QCOMPARE(input.cellText(0, 0), QString());
+    QCOMPARE(load.cellText(0, 0), QString());
     for (int line = 0; line < wgtModCode::kLines; ++line)
-        QCOMPARE(code.valueText(line), kZeros);
+        QCOMPARE(code.valueText(line), QString());
     QCOMPARE(code.labelText(4), QStringLiteral("R0"));
 
     // Without the language plug-in the captions and the button are empty.
@@ -519,14 +522,14 @@ void TstModViews::scodeTable()
     QStringList labels;
     for (int line = 0; line < wgtModCode::kLines; ++line) {
         labels << code.labelText(line);
-        QCOMPARE(code.valueText(line), kZeros);
+        QCOMPARE(code.valueText(line), QString());
     }
     QCOMPARE(labels, (QStringList{"S", "A0", "A1", "A2", "R0", "R1", "R2", "R3", "I0", "I1", "I2", "I3"}));
     modCurrentId = 2;
     setModuleValues(2);
     m_fx.image.dropRows = 1;
     code.show();
-    QCOMPARE(code.valueText(0), kZeros);
+    QCOMPARE(code.valueText(0), QString());
     m_fx.image.dropRows = 0;
     m_fx.tick();
     QCOMPARE(m_fx.image.readsOf(QStringLiteral("11188-11235")), 3);

@@ -4,9 +4,13 @@
 #include <QtTest>
 
 #include "LanguageInterface.h"
+#include "alarmcontrol.h"
+#include "barfixture.h"
 #include "boxanswer.h"
 #include "formmain.h"
+#include "namedchild.h"
 #include "pagealarm.h"
+#include "pagesysoverview.h"
 #include "simpanel.h"
 #include "textfit.h"
 #include "wgtcurrentalarm.h"
@@ -27,8 +31,12 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void alarmsAndHistory();
+    void alarmsStayAfterReconnect();
 
 private:
+    PageAlarm *showAlarmPage();
+    QList<QStringList> activeRows();
+
     SimPanel m_panel;
     FormMain *m_main = nullptr;
 };
@@ -54,16 +62,7 @@ void TstAlarmSim::alarmsAndHistory()
     QCOMPARE(sim.command(QStringLiteral("alarm raise 1004")).left(2), QStringLiteral("ok"));
     QCOMPARE(sim.command(QStringLiteral("alarm raise 1007")).left(2), QStringLiteral("ok"));
 
-    // The alarm page of page set 2.
-    QWidget *set = m_main->m_stack->widget(2);
-    auto *pages = set->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
-    PageAlarm *page = nullptr;
-    for (int i = 0; i < pages->count(); ++i) {
-        if (auto *p = qobject_cast<PageAlarm *>(pages->widget(i))) {
-            page = p;
-            set->findChild<wgtLeftMenuBar *>(QStringLiteral("m_titleBar"))->setCurrentIndex(i);
-        }
-    }
+    PageAlarm *page = showAlarmPage();
     QVERIFY(page && page->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(page->currentAlarm()->rows().size() >= 2, 15000);
     const QStringList colours{page->currentAlarm()->rows().at(0).color, page->currentAlarm()->rows().at(1).color};
@@ -90,6 +89,56 @@ void TstAlarmSim::alarmsAndHistory()
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("history.xlsx"))));
     for (WgtMsgBox_H *box : m_main->findChildren<WgtMsgBox_H *>())
         box->reject();
+}
+
+// The alarm page of page set 2, shown through its menu; null when there is none.
+PageAlarm *TstAlarmSim::showAlarmPage()
+{
+    QWidget *set = m_main->m_stack->widget(2);
+    auto *pages = set->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+    for (int i = 0; i < pages->count(); ++i) {
+        if (auto *page = qobject_cast<PageAlarm *>(pages->widget(i))) {
+            set->findChild<wgtLeftMenuBar *>(QStringLiteral("m_titleBar"))->setCurrentIndex(i);
+            return page;
+        }
+    }
+    return nullptr;
+}
+
+// The current alarms as the page lists them, shown first.
+QList<QStringList> TstAlarmSim::activeRows()
+{
+    PageAlarm *page = showAlarmPage();
+    if (!page->currentAlarm()->isVisible())
+        QTest::mousePress(page->menuBar()->findChildren<WgtMenuItem *>().at(0), Qt::LeftButton);
+    QList<QStringList> rows;
+    for (const AlmRowStruct &row : page->currentAlarm()->rows())
+        rows.append(row.cells);
+    return rows;
+}
+
+// A disconnect and connect with the device still in alarm: the active list and the overview's
+// box show every alarm again, with the times they started.
+void TstAlarmSim::alarmsStayAfterReconnect()
+{
+    Simulator &sim = m_panel.sim();
+    for (int vId = 1004; vId <= 1015; ++vId)
+        QCOMPARE(sim.command(QStringLiteral("alarm raise %1").arg(vId)).left(2), QStringLiteral("ok"));
+    QTRY_COMPARE_WITH_TIMEOUT(activeRows().size(), 12, 15000);
+    const QList<QStringList> before = activeRows();
+
+    QVERIFY(m_panel.press(BarFixture::button()).isEmpty());
+    QVERIFY(!BarFixture::bar()->isConnected());
+    QVERIFY(m_panel.connect(2));
+    QTRY_COMPARE_WITH_TIMEOUT(activeRows(), before, 15000);
+
+    // The overview's box: the three newest.
+    m_main->m_stack->widget(2)->findChild<wgtLeftMenuBar *>(QStringLiteral("m_titleBar"))->setCurrentIndex(0);
+    auto *box = m_main->m_stack->widget(2)->findChild<PageSysOverview *>()->findChild<AlarmControl *>();
+    QVERIFY(box && box->isVisible());
+    const QStringList names{"lblAlarmMsg", "lblAlarmMsg_2", "lblAlarmMsg_3"};
+    for (int i = 0; i < names.size(); ++i)
+        QTRY_COMPARE_WITH_TIMEOUT(labelText(box, names.at(i)), before.at(i).value(2), 5000);
 }
 
 QTEST_MAIN(TstAlarmSim)

@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cmath>
+
 #include "CustomEventType.h"
 #include "datatable.h"
 #include "dial.h"
@@ -232,13 +234,15 @@ void TstDetailViews::inOutDisconnectClearsVersionsAndGauges()
     wgtInOut view(3);
     view.show();
     post(&view, eEventDevConnect);
-    QCOMPARE(labelText(&view, "lblInvVerVal"), QString("0"));
-    QCOMPARE(labelText(&view, "lblCtrlVerVal"), QString("0"));
+    QCOMPARE(labelText(&view, "lblInvVerVal"), QString());
+    QCOMPARE(labelText(&view, "lblCtrlVerVal"), QString());
+    // No needle, no band, no figure; the range stays for the next reply.
     for (const char *name : {"phaseA", "phaseB", "phaseC"})
-        QCOMPARE(child<Dial>(&view, name)->getValue(), 0.0);
+        QVERIFY(std::isnan(child<Dial>(&view, name)->getValue()));
     QCOMPARE(child<Dial>(&view, "phaseA")->getMaxValue(), 345.0);
-    QCOMPARE(child<QRoundProgressBar>(&view, "phaseload")->value(), 45.0);
-    QCOMPARE(view.cellText(0, 0), QString("6.8 V"));
+    QVERIFY(std::isnan(child<QRoundProgressBar>(&view, "phaseload")->value()));
+    QCOMPARE(view.cellText(0, 0), QString());
+    QCOMPARE(view.cellText(1, 3), QString());
 
     m_language.prefix = QStringLiteral("ru:");
     post(&view, eEventLanguage);
@@ -346,7 +350,7 @@ void TstDetailViews::batteryPages()
     QCOMPARE(table->nameText(0), QString("en:5020"));
     QCOMPARE(table->valueText(0), QString("21"));
     QCOMPARE(table->valueText(4), QString("25"));
-    QCOMPARE(m_image.reads.last().vIdList, QString("10220-10224"));
+    QCOMPARE(m_image.readsOf(QString("10220-10224")), 1);
 
     // A count above the list shows only what exists.
     m_protocol.setGroup(3, 4, 4, 10200, 25);
@@ -390,16 +394,14 @@ void TstDetailViews::batteryDisconnect()
     view.show();
     QCOMPARE(labelText(&view, "lblMonomerVolt_Z"), QString("50.00 V"));
     post(&view, eEventDevConnect);
-    QCOMPARE(labelText(&view, "lblBattSta"), QString("en:0"));
-    QCOMPARE(labelText(&view, "lblBattNum"), QString("0"));
-    QCOMPARE(labelText(&view, "lblBattRunTime"), QString("0"));
-    QCOMPARE(labelText(&view, "lblMonomerVolt_Z"), QString("0.00 V"));
-    QCOMPARE(labelText(&view, "lblMonomerCurr_Z"), QString("0.00  A"));
-    QCOMPARE(labelText(&view, "lblBattCap"), QString("0.0 %"));
+    for (const char *label : {"lblBattSta", "lblBattNum", "lblBattRunTime", "lblMonomerVolt_Z", "lblMonomerCurr_Z",
+                              "lblBattCap"})
+        QCOMPARE(labelText(&view, label), QString());
     for (const char *bar : {"progressVolt_Z", "progressCurr_Z", "progressBattCap"})
         QCOMPARE(child<QProgressBar>(&view, bar)->value(), 0);
-    // The parameter table keeps its values.
-    QCOMPARE(view.dataTable()->valueText(0), QString("7"));
+    // The parameter table keeps its names, not its values.
+    QCOMPARE(view.dataTable()->nameText(0), QString("en:5000"));
+    QCOMPARE(view.dataTable()->valueText(0), QString());
 
     m_language.prefix = QStringLiteral("ru:");
     post(&view, eEventLanguage);

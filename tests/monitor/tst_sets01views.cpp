@@ -1,6 +1,8 @@
 #include <QLabel>
 #include <QtTest>
 
+#include <cmath>
+
 #include "CustomEventType.h"
 #include "IdList.h"
 #include "dial.h"
@@ -237,8 +239,9 @@ void TstSets01Views::shortOrStaleRepliesIgnored()
     (stale ? m_image.readFrameOffset : m_image.dropRows) = 1;
     std::unique_ptr<PhaseView> view(makeView(kind, 0));
     view->show();
-    QCOMPARE(view->cellText(0, 0), QString());
-    QCOMPARE(child<Dial>(view.get(), "phaseA")->getValue(), 0.0);
+    // The blank state of before the first reply stands.
+    QCOMPARE(view->cellText(0, 0), QStringLiteral("- -"));
+    QVERIFY(std::isnan(child<Dial>(view.get(), "phaseA")->getValue()));
 }
 
 void TstSets01Views::bypassInformationAndRowFour_data()
@@ -290,10 +293,11 @@ void TstSets01Views::disconnectClearsGaugesAndVersions()
     QVERIFY(child<Dial>(&view, "phaseA")->getValue() > 0);
     send(&view, eEventDevConnect);
     for (const char *dial : {"phaseA", "phaseB", "phaseC"})
-        QCOMPARE(child<Dial>(&view, dial)->getValue(), 0.0);
-    for (const char *label : {"lblCtrlVerVal", "lblIRecVerVal", "lblInvVerVal"})
-        QCOMPARE(child<QLabel>(&view, label)->text(), QStringLiteral("0"));
-    QCOMPARE(view.cellText(0, 0), QStringLiteral("68 V"));   // the table keeps its reading
+        QVERIFY(std::isnan(child<Dial>(&view, dial)->getValue()));
+    for (const char *label : {"lblCtrlVerVal", "lblIRecVerVal"})
+        QCOMPARE(child<QLabel>(&view, label)->text(), QStringLiteral("- -"));
+    QCOMPARE(view.cellText(0, 0), QStringLiteral("- -"));
+    QCOMPARE(view.cellText(4, 0), QStringLiteral("en:1784:  - -"));
 }
 
 void TstSets01Views::loadTables_data()
@@ -349,8 +353,8 @@ void TstSets01Views::loadDisconnect()
     QCOMPARE(child<QLabel>(&view, "lbltitle_A")->text(), QStringLiteral("A"));
     send(&view, eEventDevConnect);
     for (const char *ring : {"phaseA", "phaseB", "phaseC"})
-        QCOMPARE(child<QRoundProgressBar>(&view, ring)->value(), 0.0);
-    QCOMPARE(view.cellText(0, 0), QStringLiteral("128 kVA"));
+        QVERIFY(std::isnan(child<QRoundProgressBar>(&view, ring)->value()));
+    QCOMPARE(view.cellText(0, 0), QStringLiteral("- -"));
 }
 
 void TstSets01Views::waveIds()

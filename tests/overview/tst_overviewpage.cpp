@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cmath>
+
 #include <functional>
 
 #include "CustomEventType.h"
@@ -390,17 +392,18 @@ void TstOverviewPage::disconnectClears()
 
     QEvent disconnected{QEvent::Type(eEventDevConnect)};
     QVERIFY(QCoreApplication::sendEvent(&page, &disconnected));
-    for (const char *name : {"lblTitle", "lblOp_A", "lblOp_B", "lblOp_C", "label_BattAVal", "label_BattBVal"})
-        QCOMPARE(labelText(&page, name), QStringLiteral("0"));
+    QCOMPARE(labelText(&page, "lblTitle"), QString());
+    for (const char *name : {"lblOp_A", "lblOp_B", "lblOp_C", "label_BattAVal", "label_BattBVal"})
+        QCOMPARE(labelText(&page, name), QStringLiteral("- -"));
     for (const char *name : {"wgt_A", "wgt_A_2", "wgt_A_3"})
-        QCOMPARE(ring(&page, name)->value(), 0.0);
+        QVERIFY(std::isnan(ring(&page, name)->value()));
     for (const char *name : {"progressVol_2", "progressVol", "progressBatt"})
         QCOMPARE(bar(&page, name), 0);
 
-    // The last mode code and answer stay: a press still asks.
+    // The blank model line asks nothing: the device that asked is gone.
     NextBox box(QStringLiteral("btnCancel"));
     QTest::mouseClick(child<QLabel>(&page, "lblTitle"), Qt::LeftButton);
-    QCOMPARE(box.texts.size(), 1);
+    QCOMPARE(box.texts.size(), 0);
 }
 
 void TstOverviewPage::languageRereadsCaptions()

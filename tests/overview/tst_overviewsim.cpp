@@ -189,10 +189,10 @@ void TstOverviewSim::liveValues()
     QCOMPARE(m_panel.sim().command(QStringLiteral("alarm clear 1007")), QStringLiteral("ok"));
     QTRY_VERIFY_WITH_TIMEOUT(labelText(alarms, "lblAlarmMsg").isEmpty(), 10000);
 
-    // A disconnect clears the page.
+    // A disconnect blanks the page.
     disconnectModel();
-    QCOMPARE(labelText(page, "lblTitle"), QStringLiteral("0"));
-    QCOMPARE(labelText(page, "lblOp_A"), QStringLiteral("0"));
+    QCOMPARE(labelText(page, "lblTitle"), QString());
+    QCOMPARE(labelText(page, "lblOp_A"), QStringLiteral("- -"));
     QVERIFY(labelText(alarms, "lblAlarmMsg").isEmpty());
 }
 

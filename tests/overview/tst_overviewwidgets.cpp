@@ -377,8 +377,8 @@ void TstOverviewWidgets::flowClearsOnDisconnect()
     QVERIFY(FlowLines::activeSets(flow.codes()).isEmpty());
     QCOMPARE(flow.codes().modeCode, 0);
     QTRY_COMPARE_WITH_TIMEOUT(child<cusLable>(&flow, "lblRec")->image(), QStringLiteral(":/image/Rectify.png"), 1500);
-    // The switch picture waits for the next reply.
-    QCOMPARE(child<cusLable>(&flow, "label")->image(), QStringLiteral(":/image/MaintainSwitchClose.png"));
+    // The switch too shows its start picture, not the state of a device that is gone.
+    QCOMPARE(child<cusLable>(&flow, "label")->image(), QStringLiteral(":/image/MaintainSwitchOpen.png"));
 }
 
 void TstOverviewWidgets::flowCellsKeepTheirPlaces()

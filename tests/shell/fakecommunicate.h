@@ -12,6 +12,7 @@
 #include "IdList.h"
 #include "RequestRecord.h"
 #include "datarecv.h"
+#include "pollwhileshown.h"
 
 // Stands in for the device data core in every test: keeps every request and answers at once,
 // as the request path does, so a test sees exactly what a widget sends and what it makes of a
@@ -48,6 +49,12 @@ public:
     QString writeSts;
     bool writesStore = false;
 
+    // What the views of device values read as the UPS's communication state before each read
+    // (PollWhileShown::kLinkId): "1" answering, "2" link lost, empty no reply (no device). Those
+    // reads are not kept in reads.
+    QString linkState = QStringLiteral("1");
+    int linkReads = 0;
+
     // Added to the frame id of every reply, or of read replies only: a stale or foreign frame.
     int replyFrameOffset = 0;
     int readFrameOffset = 0;
@@ -74,6 +81,15 @@ public:
 
     void sendCmdData(RequestRecord *cmd, DataRecv *recv) override
     {
+        if (isLinkRead(*cmd)) {
+            ++linkReads;
+            if (!linkState.isEmpty() && recv) {
+                QByteArray rx;
+                Rows rows{{{QStringLiteral("0"), linkState}}};
+                recv->recvUpdateData(rx, rows, eStsOk, cmd->frameId);
+            }
+            return;
+        }
         const bool write = cmd->type == 2;
         (write ? writes : reads).append(*cmd);
         Rows rows;
@@ -88,6 +104,11 @@ public:
     }
 
 private:
+    static bool isLinkRead(const RequestRecord &cmd)
+    {
+        return cmd.type == 1 && cmd.devType == 2 && cmd.vIdList == PollWhileShown::kLinkId;
+    }
+
     bool readReply(const RequestRecord &cmd, Rows *rows) const
     {
         if (!answerReads || (!answeredIds.isEmpty() && cmd.vIdList != answeredIds))

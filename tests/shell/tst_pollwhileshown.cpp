@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "fakecommunicate.h"
 #include "formmain.h"
 #include "pollwhileshown.h"
 
@@ -20,6 +21,8 @@ private slots:
     void endsWithItsOwner();
     void accepts_data();
     void accepts();
+    void readsOnlyWhileTheDeviceAnswers_data();
+    void readsOnlyWhileTheDeviceAnswers();
 
 private:
     // Runs the shared poll timer for a few ticks and returns how many there were.
@@ -157,6 +160,48 @@ void TstPollWhileShown::accepts()
         replyId = fixedId;
     }
     QCOMPARE(poll.accepts(replyId, rows, expectedRows), accepted);
+}
+
+void TstPollWhileShown::readsOnlyWhileTheDeviceAnswers_data()
+{
+    // The device's communication state as the data core answers it: "1" answering, "2" the link
+    // counter at 0, no reply at all without a device (after a disconnect).
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("withCore");
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("answering") << "1" << true << true;
+    QTest::newRow("link lost") << "2" << true << false;
+    QTest::newRow("no device") << "" << true << false;
+    QTest::newRow("no data core") << "1" << false << false;
+}
+
+void TstPollWhileShown::readsOnlyWhileTheDeviceAnswers()
+{
+    QFETCH(QString, state);
+    QFETCH(bool, withCore);
+    QFETCH(bool, reads);
+
+    FakeCommunicate core;
+    core.linkState = state;
+    CommunicateInterface *realCore = m_main->m_communicate;
+    m_main->m_communicate = withCore ? &core : nullptr;
+    QObject owner;
+    int polls = 0;
+    int blanks = 0;
+    PollWhileShown gated(&owner, [&polls] { ++polls; }, [&blanks] { ++blanks; });
+    PollWhileShown plain(&owner, [] {});
+    gated.shown();
+    plain.shown();
+    gated.poll();
+    const int ticks = tick();
+    m_main->m_communicate = realCore;
+
+    // Asked before every read, at show, at once and on every tick; a view without a blank
+    // state is never asked.
+    const int rounds = 2 + ticks;
+    QCOMPARE(core.linkReads, withCore ? rounds : 0);
+    QCOMPARE(polls, reads ? rounds : 0);
+    QCOMPARE(blanks, reads ? 0 : rounds);
 }
 
 QTEST_MAIN(TstPollWhileShown)
