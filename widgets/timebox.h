@@ -3,9 +3,27 @@
 
 #include <QWidget>
 
+#include <QString>
+
+#include "ParaStruct.h"
+
 class ComboBoxBase;
 
-// The hour-and-minute editor: hours 00-24, minutes 00-59, the value hour x 60 + minute.
+// The minutes of the day an hour-and-minute parameter takes: its limits within 00:00-23:59
+// (the whole day when its upper limit is 0).
+struct MinuteRange {
+    int first = 0;
+    int last = 23 * 60 + 59;
+
+    static MinuteRange of(const ParaStruct &para);
+    bool contains(qint64 minutes) const { return minutes >= first && minutes <= last; }
+    // "00:00-23:59".
+    QString text() const;
+};
+
+// The hour-and-minute editor: the hours its range allows, minutes 00-59, the value
+// hour x 60 + minute. A choice outside the range is not handed on: the box goes back to the
+// device's value.
 class TimeBox : public QWidget
 {
     Q_OBJECT
@@ -14,8 +32,11 @@ class TimeBox : public QWidget
 public:
     explicit TimeBox(QWidget *parent = nullptr);
 
+    void setRange(const MinuteRange &range);
     // Shows a device value without emitting; an hour without an entry leaves the hour box as it was.
     void setCurrVal(int value);
+    // Back to the last device value shown (a refused or cancelled choice).
+    void restore();
 
 signals:
     void sendChangeVal(QString val);
@@ -24,6 +45,8 @@ private slots:
     void boxClickedHandle();
 
 private:
+    MinuteRange m_range;
+    int m_value = 0;
     ComboBoxBase *m_hourBox;
     ComboBoxBase *m_minuteBox;
     int m_hour = 0;
