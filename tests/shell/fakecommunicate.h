@@ -48,6 +48,12 @@ public:
     QString writeSts;
     bool writesStore = false;
 
+    // Write answers (type 3): one "answer" row per id, from answers or else deviceAnswer
+    // ("accepted" unless a test says otherwise); answerAsks counts the requests.
+    QString deviceAnswer = QStringLiteral("accepted");
+    QHash<int, QString> answers;
+    int answerAsks = 0;
+
     // Added to the frame id of every reply, or of read replies only: a stale or foreign frame.
     int replyFrameOffset = 0;
     int readFrameOffset = 0;
@@ -74,6 +80,10 @@ public:
 
     void sendCmdData(RequestRecord *cmd, DataRecv *recv) override
     {
+        if (cmd->type == 3) {
+            answerAsked(*cmd, recv);
+            return;
+        }
         const bool write = cmd->type == 2;
         (write ? writes : reads).append(*cmd);
         Rows rows;
@@ -88,6 +98,19 @@ public:
     }
 
 private:
+    void answerAsked(const RequestRecord &cmd, DataRecv *recv)
+    {
+        ++answerAsks;
+        QList<quint16> ids;
+        parseIdList(cmd.vIdList, &ids);
+        Rows rows;
+        for (quint16 id : qAsConst(ids))
+            rows.append({{QStringLiteral("answer"), answers.value(id, deviceAnswer)}});
+        QByteArray rx;
+        if (recv)
+            recv->recvUpdateData(rx, rows, eStsOk, cmd.frameId);
+    }
+
     bool readReply(const RequestRecord &cmd, Rows *rows) const
     {
         if (!answerReads || (!answeredIds.isEmpty() && cmd.vIdList != answeredIds))
