@@ -19,6 +19,11 @@ bool fitsDecimals(double value, int decimals)
     return std::fabs(scaled - std::round(scaled)) <= 1e-9 * std::fmax(1.0, std::fabs(scaled));
 }
 
+QString clock(int minutes)
+{
+    return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
 } // namespace
 
 NumberRule NumberRule::of(const ParaStruct &para)
@@ -56,4 +61,19 @@ QString NumberRule::hint() const
     if (maxValue == 0)
         return QString();
     return heldDecimals(decimals) == 0 ? limits() : limits() + QStringLiteral(", ") + step();
+}
+
+MinuteRange MinuteRange::of(const ParaStruct &para)
+{
+    MinuteRange range;
+    if (para.maxValue == 0)
+        return range;
+    range.first = qBound(0, int(std::ceil(para.minValue)), range.last);
+    range.last = qBound(range.first, int(std::floor(para.maxValue)), range.last);
+    return range;
+}
+
+QString MinuteRange::text() const
+{
+    return clock(first) + QLatin1Char('-') + clock(last);
 }

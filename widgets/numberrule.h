@@ -27,4 +27,16 @@ struct NumberRule {
     QString step() const;
 };
 
+// The minutes of the day an hour-and-minute parameter takes: its limits within 00:00-23:59
+// (the whole day when its upper limit is 0).
+struct MinuteRange {
+    int first = 0;
+    int last = 23 * 60 + 59;
+
+    static MinuteRange of(const ParaStruct &para);
+    bool contains(qint64 minutes) const { return minutes >= first && minutes <= last; }
+    // "00:00-23:59".
+    QString text() const;
+};
+
 #endif // NUMBERRULE_H

@@ -4,8 +4,6 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 
-#include <cmath>
-
 #include "comboboxbase.h"
 
 namespace {
@@ -31,10 +29,6 @@ ComboBoxBase *numberBox(int last, QWidget *parent)
     return box;
 }
 
-QString clock(int minutes)
-{
-    return twoDigits(minutes / 60) + QLatin1Char(':') + twoDigits(minutes % 60);
-}
 
 // Selects the entry showing n with two digits; the index found, -1 when there is none.
 int select(ComboBoxBase *box, int n)
@@ -60,21 +54,6 @@ TimeBox::TimeBox(QWidget *parent)
     layout->addWidget(m_minuteBox);
     connect(m_hourBox, &ComboBoxBase::sendCurrIndex, this, &TimeBox::boxClickedHandle);
     connect(m_minuteBox, &ComboBoxBase::sendCurrIndex, this, &TimeBox::boxClickedHandle);
-}
-
-MinuteRange MinuteRange::of(const ParaStruct &para)
-{
-    MinuteRange range;
-    if (para.maxValue == 0)
-        return range;
-    range.first = qBound(0, int(std::ceil(para.minValue)), range.last);
-    range.last = qBound(range.first, int(std::floor(para.maxValue)), range.last);
-    return range;
-}
-
-QString MinuteRange::text() const
-{
-    return clock(first) + QLatin1Char('-') + clock(last);
 }
 
 void TimeBox::setRange(const MinuteRange &range)

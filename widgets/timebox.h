@@ -3,23 +3,9 @@
 
 #include <QWidget>
 
-#include <QString>
-
-#include "ParaStruct.h"
+#include "numberrule.h"
 
 class ComboBoxBase;
-
-// The minutes of the day an hour-and-minute parameter takes: its limits within 00:00-23:59
-// (the whole day when its upper limit is 0).
-struct MinuteRange {
-    int first = 0;
-    int last = 23 * 60 + 59;
-
-    static MinuteRange of(const ParaStruct &para);
-    bool contains(qint64 minutes) const { return minutes >= first && minutes <= last; }
-    // "00:00-23:59".
-    QString text() const;
-};
 
 // The hour-and-minute editor: the hours its range allows, minutes 00-59, the value
 // hour x 60 + minute. A choice outside the range is not handed on: the box goes back to the

@@ -8,7 +8,6 @@
 #include <limits>
 
 #include "numberrule.h"
-#include "timebox.h"
 #include "words.h"
 #include "xlsxcell.h"
 #include "xlsxdocument.h"
