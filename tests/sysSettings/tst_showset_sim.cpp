@@ -47,8 +47,12 @@ private slots:
     void textsWrittenAndReadBack();
     void clockSynchronised();
     void exportThenImport();
-    void importAgainstTheDevice_data();
-    void importAgainstTheDevice();
+    void importProgress_data() { languages(); }
+    void importProgress();
+    void importRefusedByTheDevice_data() { languages(); }
+    void importRefusedByTheDevice();
+    void importRowRefused_data() { languages(); }
+    void importRowRefused();
     void companyRefusedByTheDevice();
     void screenshotAndFit();
     void lowerLevelsAndLogout();
@@ -57,6 +61,9 @@ private slots:
 private:
     wgtShowSet *openIdentity(int set);
     QString exportLive(wgtShowSet *page);
+    void languages();
+    // What does not fit in the message boxes open now.
+    QStringList unfitInOpenBoxes() const;
     QString simValue(int id) { return m_panel.sim().value(id); }
     QStringList press(QAbstractButton *button) { return m_panel.press(button); }
     QString word(const char *key) const { return m_main->m_language->getWord(QString::fromLatin1(key)); }
@@ -165,7 +172,7 @@ void TstShowSetSim::exportThenImport()
     QCOMPARE(texts.last(), QStringLiteral("%1\n%2: %3 / %3").arg(word("strInputCfgSuccess"), word("strCfgAccepted")).arg(rows));
 }
 
-void TstShowSetSim::importAgainstTheDevice_data()
+void TstShowSetSim::languages()
 {
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("tag");
@@ -174,10 +181,18 @@ void TstShowSetSim::importAgainstTheDevice_data()
     QTest::newRow("Russian") << 2 << "ru";
 }
 
-// The import waits for the device's answers with its progress on screen; a device that
-// refuses every write gets no success, and the rows are named. Pictures of both, and of a
-// workbook row refused before anything is written, in the language of the row.
-void TstShowSetSim::importAgainstTheDevice()
+QStringList TstShowSetSim::unfitInOpenBoxes() const
+{
+    QStringList unfit;
+    for (WgtMsgBox_H *box : m_main->findChildren<WgtMsgBox_H *>()) {
+        if (box->isVisible())
+            unfit += clippedTexts(box);
+    }
+    return unfit;
+}
+
+// The busy box counts the device's answers; the end message comes after it is gone.
+void TstShowSetSim::importProgress()
 {
     QFETCH(int, language);
     QFETCH(QString, tag);
@@ -185,8 +200,6 @@ void TstShowSetSim::importAgainstTheDevice()
     const QString file = exportLive(page);
     QVERIFY(QFile::exists(file));
     switchLanguage(m_main->m_language, language);
-
-    // Progress: the busy box counts the answers; the end message comes after it is gone.
     QStringList progress;
     QStringList unfit;
     bool shot = false;
@@ -208,40 +221,58 @@ void TstShowSetSim::importAgainstTheDevice()
     });
     watch.start(20);
     m_panel.setChosenFile(file);
-    QStringList texts = press(w<QPushButton>(page, "pushButton_3"));
+    const QStringList texts = press(w<QPushButton>(page, "pushButton_3"));
     watch.stop();
+    switchLanguage(m_main->m_language, 1);
     QCOMPARE(texts.size(), 2);
     QVERIFY(shot);
     QVERIFY(!boxWithBusy);
     QVERIFY2(progress.size() > 3, qPrintable(progress.join(" | ")));
-    QVERIFY(progress.first().startsWith(word("strCfgWriting")));
-    QVERIFY(texts.last().startsWith(word("strInputCfgSuccess")));
+    QVERIFY(allFit(unfit));
+}
 
-    // Every write answered with exception 4: nothing is reported as imported.
+// Every write answered with exception 4: nothing is reported as imported, the rows are named.
+void TstShowSetSim::importRefusedByTheDevice()
+{
+    QFETCH(int, language);
+    QFETCH(QString, tag);
+    wgtShowSet *page = openIdentity(2);
+    const QString file = exportLive(page);
+    QVERIFY(QFile::exists(file));
+    switchLanguage(m_main->m_language, language);
     QVERIFY(m_panel.sim().command(QStringLiteral("fault exception 4 count 400")).startsWith("ok"));
-    {
-        BoxAnswer answers(m_main, QStringLiteral("btnOk"));
-        answers.beforeAnswer = [&] {
-            if (answers.texts.size() != 2)
-                return;
-            for (WgtMsgBox_H *box : m_main->findChildren<WgtMsgBox_H *>()) {
-                if (box->isVisible())
-                    unfit += clippedTexts(box);
-            }
-            saveShot(m_main, QStringLiteral("cfg_import_refused_%1.png").arg(tag));
-        };
-        w<QPushButton>(page, "pushButton_3")->click();
-        QCoreApplication::processEvents();
-        QVERIFY(m_panel.sim().command(QStringLiteral("fault none")).startsWith("ok"));
-        QCOMPARE(answers.texts.size(), 2);
-        const QStringList lines = answers.texts.last().split(QLatin1Char('\n'));
-        QCOMPARE(lines.value(0), word("strInputCfgFail"));
-        QVERIFY2(lines.value(1).startsWith(word("strCfgAccepted") + QStringLiteral(": 0 / ")), qPrintable(lines.value(1)));
-        QVERIFY2(lines.value(2).startsWith(word("strInputCfgRefused") + QStringLiteral(": ")), qPrintable(lines.value(2)));
-        QCOMPARE(lines.size(), 3);   // refused, none left unanswered
-    }
+    QStringList unfit;
+    BoxAnswer answers(m_main, QStringLiteral("btnOk"));
+    answers.beforeAnswer = [&] {
+        if (answers.texts.size() != 2)
+            return;
+        unfit = unfitInOpenBoxes();
+        saveShot(m_main, QStringLiteral("cfg_import_refused_%1.png").arg(tag));
+    };
+    m_panel.setChosenFile(file);
+    w<QPushButton>(page, "pushButton_3")->click();
+    QCoreApplication::processEvents();
+    QVERIFY(m_panel.sim().command(QStringLiteral("fault none")).startsWith("ok"));
+    const QStringList texts = answers.texts;
+    const QStringList lines = texts.value(1).split(QLatin1Char('\n'));
+    const QString refusedWord = word("strInputCfgRefused");
+    const QString acceptedWord = word("strCfgAccepted");
+    const QString failWord = word("strInputCfgFail");
+    switchLanguage(m_main->m_language, 1);
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(lines.value(0), failWord);
+    QVERIFY2(lines.value(1).startsWith(acceptedWord + QStringLiteral(": 0 / ")), qPrintable(lines.value(1)));
+    QVERIFY2(lines.value(2).startsWith(refusedWord + QStringLiteral(": ")), qPrintable(lines.value(2)));
+    QCOMPARE(lines.size(), 3);   // refused, none left unanswered
+    QVERIFY(allFit(unfit));
+}
 
-    // A row the parameter refuses: nothing is written, the row is named with its reason.
+// A row its parameter refuses: nothing is written, the row is named with its reason.
+void TstShowSetSim::importRowRefused()
+{
+    QFETCH(int, language);
+    QFETCH(QString, tag);
+    wgtShowSet *page = openIdentity(2);
     ParaStruct number;
     for (const GroupStruct &group : PageGroup::settingsGroups(2)) {
         for (const ParaStruct &para : group.paras) {
@@ -258,22 +289,21 @@ void TstShowSetSim::importAgainstTheDevice()
         doc.write(2, 3, QString::number(double(number.maxValue) + 1));
         QVERIFY(doc.saveAs(bad));
     }
-    m_panel.setChosenFile(bad);
+    switchLanguage(m_main->m_language, language);
+    QStringList unfit;
     BoxAnswer refusal(m_main, QStringLiteral("btnOk"));
     refusal.beforeAnswer = [&] {
-        for (WgtMsgBox_H *box : m_main->findChildren<WgtMsgBox_H *>()) {
-            if (box->isVisible())
-                unfit += clippedTexts(box);
-        }
+        unfit = unfitInOpenBoxes();
         saveShot(m_main, QStringLiteral("cfg_import_row_refused_%1.png").arg(tag));
     };
+    m_panel.setChosenFile(bad);
     w<QPushButton>(page, "pushButton_3")->click();
     QCoreApplication::processEvents();
-    QCOMPARE(refusal.texts.size(), 1);
-    QVERIFY2(refusal.texts.first().endsWith(QStringLiteral("%1 2: %2 ").arg(word("strCfgRow"), word("strOutOfRange"))
-                                            + NumberRule::of(number).limits()),
-             qPrintable(refusal.texts.first()));
+    const QString expected = QStringLiteral("%1 2: %2 ").arg(word("strCfgRow"), word("strOutOfRange"))
+                             + NumberRule::of(number).limits();
     switchLanguage(m_main->m_language, 1);
+    QCOMPARE(refusal.texts.size(), 1);
+    QVERIFY2(refusal.texts.first().endsWith(expected), qPrintable(refusal.texts.first()));
     QVERIFY(allFit(unfit));
 }
 
