@@ -159,7 +159,12 @@ QVector<Outcome> writeAndAwait(RequestRecord request, const char *progressKey)
         Rows answers;
         const RequestRecord ask = RequestRecord::answers(request.vIdList, Tool::uniqueNumber(),
                                                          request.devType, request.devId);
-        if (exchange(core, ask, &answers) && answers.size() == total) {
+        // No reply at all: the device has left the device list (a disconnect); nothing will come.
+        if (!exchange(core, ask, &answers)) {
+            loop.quit();
+            return;
+        }
+        if (answers.size() == total) {
             for (int k = waiting.size() - 1; k >= 0; --k) {
                 const int i = waiting.at(k);
                 if (!deviceAnswer(answers.at(i).value(QStringLiteral("answer")), &outcomes[i]))

@@ -49,7 +49,9 @@ public:
     bool writesStore = false;
 
     // Write answers (type 3): one "answer" row per id, from answers or else deviceAnswer
-    // ("accepted" unless a test says otherwise); answerAsks counts the requests.
+    // ("accepted" unless a test says otherwise), none when answerAnswers is false (the device
+    // left the list); answerAsks counts the requests.
+    bool answerAnswers = true;
     QString deviceAnswer = QStringLiteral("accepted");
     QHash<int, QString> answers;
     int answerAsks = 0;
@@ -101,6 +103,8 @@ private:
     void answerAsked(const RequestRecord &cmd, DataRecv *recv)
     {
         ++answerAsks;
+        if (!answerAnswers)
+            return;
         QList<quint16> ids;
         parseIdList(cmd.vIdList, &ids);
         Rows rows;
