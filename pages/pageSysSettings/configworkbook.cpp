@@ -23,7 +23,7 @@ constexpr double kWholeLimit = 9007199254740992.0;   // 2^53
 
 // A row's fate: written, skipped (no settable value), or refused with its reason.
 struct Check {
-    enum Kind { Write, Skip, Refuse } kind;
+    enum Kind { Write, Skip, Refuse } kind = Skip;
     QString why;
 };
 
