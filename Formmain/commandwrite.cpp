@@ -1,8 +1,11 @@
 #include "commandwrite.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QList>
 #include <QMap>
+#include <QTimer>
 
 #include "CommunicateInterface.h"
 #include "IdList.h"
@@ -10,9 +13,71 @@
 #include "datarecv.h"
 #include "formmain.h"
 #include "wgtmsgbox_h.h"
+#include "wgtwait.h"
 #include "words.h"
 
 namespace CommandWrite {
+
+namespace {
+
+using Rows = QList<QMap<QString, QString> >;
+
+constexpr int kAnswerPollMs = 100;
+// Longer than the engine takes to give up on one write and its read-back (four sends of
+// 2 s each, twice): a device silent for that long answers none of the rest either.
+constexpr int kQuietGiveUpMs = 20000;
+
+// One request to the data core: false when it gave no reply for this frame.
+bool exchange(CommunicateInterface *core, RequestRecord request, Rows *rows)
+{
+    bool replied = false;
+    DataRecv recv;
+    recv.setRecvType(1);
+    QObject::connect(&recv, &DataRecv::sendRecvFinished,
+                     [&](QList<QMap<QString, QString> > &reply, StsVal, int frameId) {
+                         if (frameId != request.frameId)
+                             return;
+                         replied = true;
+                         *rows = reply;
+                     });
+    core->sendCmdData(&request, &recv);
+    return replied;
+}
+
+// The data core's verdict on each of count ids: one row per id, "sts" "1" to be accepted.
+QVector<Outcome> judgeRows(bool replied, const Rows &rows, int count)
+{
+    QVector<Outcome> outcomes(count, replied ? Outcome::Refused : Outcome::NoReply);
+    if (!replied || rows.size() != count)
+        return outcomes;
+    for (int i = 0; i < count; ++i) {
+        if (rows.at(i).value(QStringLiteral("sts")) == QLatin1String("1"))
+            outcomes[i] = Outcome::Accepted;
+    }
+    return outcomes;
+}
+
+// The device's answer to a write the data core accepted; Accepted also for a value the panel
+// keeps itself. False while it is still waiting.
+bool deviceAnswer(const QString &answer, Outcome *outcome)
+{
+    if (answer == QLatin1String("waiting"))
+        return false;
+    if (answer == QLatin1String("accepted") || answer == QLatin1String("none"))
+        *outcome = Outcome::Accepted;
+    else if (answer == QLatin1String("refused"))
+        *outcome = Outcome::Refused;
+    else
+        *outcome = Outcome::NoReply;
+    return true;
+}
+
+QString progressText(const char *key, int done, int total)
+{
+    return QStringLiteral("%1\n%2 / %3").arg(word(key)).arg(done).arg(total);
+}
+
+} // namespace
 
 Answer ask(const QString &questionKey)
 {
@@ -51,24 +116,86 @@ Outcome write(RequestRecord request)
         request.frameId = Tool::uniqueNumber();
     QList<quint16> ids;
     parseIdList(request.vIdList, &ids);
-
-    bool replied = false;
-    bool accepted = false;
-    DataRecv recv;
-    recv.setRecvType(1);
-    QObject::connect(&recv, &DataRecv::sendRecvFinished,
-                     [&](QList<QMap<QString, QString> > &rows, StsVal, int frameId) {
-                         if (frameId != request.frameId)
-                             return;
-                         replied = true;
-                         accepted = !rows.isEmpty() && rows.size() == ids.size();
-                         for (const auto &row : qAsConst(rows))
-                             accepted = accepted && row.value(QStringLiteral("sts")) == QLatin1String("1");
-                     });
-    context->m_communicate->sendCmdData(&request, &recv);
+    Rows rows;
+    const bool replied = exchange(context->m_communicate, request, &rows);
+    const QVector<Outcome> outcomes = judgeRows(replied, rows, ids.size());
     if (!replied)
         return Outcome::NoReply;
-    return accepted ? Outcome::Accepted : Outcome::Refused;
+    return outcomes.isEmpty() ? Outcome::Refused : overall(outcomes);
+}
+
+QVector<Outcome> writeAndAwait(RequestRecord request, const char *progressKey)
+{
+    QList<quint16> ids;
+    parseIdList(request.vIdList, &ids);
+    FormMain *context = FormMain::instance();
+    if (!context || !context->m_communicate)
+        return QVector<Outcome>(ids.size(), Outcome::NotSent);
+    CommunicateInterface *core = context->m_communicate;
+    if (request.frameId == 0)
+        request.frameId = Tool::uniqueNumber();
+    Rows rows;
+    const bool replied = exchange(core, request, &rows);
+    QVector<Outcome> outcomes = judgeRows(replied, rows, ids.size());
+    // What the data core took is on its way to the device: wait for the device's word.
+    QList<int> waiting;
+    for (int i = 0; i < outcomes.size(); ++i) {
+        if (outcomes.at(i) == Outcome::Accepted)
+            waiting.append(i);
+    }
+    if (waiting.isEmpty())
+        return outcomes;
+
+    const int total = ids.size();
+    wgtWait box(context);
+    box.setText(progressText(progressKey, total - waiting.size(), total));
+    box.show();
+    QElapsedTimer quiet;
+    quiet.start();
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(kAnswerPollMs);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        Rows answers;
+        const RequestRecord ask = RequestRecord::answers(request.vIdList, Tool::uniqueNumber(),
+                                                         request.devType, request.devId);
+        // No reply at all: the device has left the device list (a disconnect); nothing will come.
+        if (!exchange(core, ask, &answers)) {
+            loop.quit();
+            return;
+        }
+        if (answers.size() == total) {
+            for (int k = waiting.size() - 1; k >= 0; --k) {
+                const int i = waiting.at(k);
+                if (!deviceAnswer(answers.at(i).value(QStringLiteral("answer")), &outcomes[i]))
+                    continue;
+                waiting.removeAt(k);
+                // A write given up on is no sign of a device that still answers.
+                if (outcomes.at(i) != Outcome::NoReply)
+                    quiet.restart();
+            }
+        }
+        box.setText(progressText(progressKey, total - waiting.size(), total));
+        if (waiting.isEmpty() || quiet.elapsed() >= kQuietGiveUpMs)
+            loop.quit();
+    });
+    poll.start();
+    // The page stays as it is until the device has answered: no second write meanwhile.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    for (int i : qAsConst(waiting))
+        outcomes[i] = Outcome::NoReply;
+    if (!waiting.isEmpty())
+        qCInfo(lcShell) << "write of" << request.vIdList << ":" << waiting.size() << "ids not answered";
+    return outcomes;
+}
+
+Outcome overall(const QVector<Outcome> &outcomes)
+{
+    for (Outcome outcome : outcomes) {
+        if (outcome != Outcome::Accepted)
+            return outcome;
+    }
+    return Outcome::Accepted;
 }
 
 Result confirmAndWrite(const QString &questionKey, int minLevel, const RequestRecord &request)

@@ -2,6 +2,7 @@
 #define COMMANDWRITE_H
 
 #include <QString>
+#include <QVector>
 
 #include "RequestRecord.h"
 
@@ -45,6 +46,15 @@ bool permitted(int minLevel);
 
 // Sends one write and judges its reply; the reply is not kept.
 Outcome write(RequestRecord request);
+
+// Sends one write of several ids and waits for the device, with a busy box counting the ids
+// answered under the word progressKey, until every id is answered or the device has said
+// nothing for a while. One outcome per id of the request: Accepted only for what the device
+// accepted, NoReply for what it never answered.
+QVector<Outcome> writeAndAwait(RequestRecord request, const char *progressKey);
+
+// Accepted when every outcome is; else the first that is not.
+Outcome overall(const QVector<Outcome> &outcomes);
 
 // ask(), then permitted(minLevel), then write(request) only after an explicit OK.
 Result confirmAndWrite(const QString &questionKey, int minLevel, const RequestRecord &request);

@@ -367,6 +367,7 @@ void CSerialComm::sendTask()
 void CSerialComm::giveUp()
 {
     m_waitTicks = m_retries = 0;
+    writeGivenUp(*m_image, m_curTask);
     lowerLink(m_curTask.devIdx);
     m_giveUp.start();
 }

@@ -94,6 +94,8 @@ void DataAnalysis::dealCmdData(RequestRecord *cmd, DataRecv *recv)
             readRows(static_cast<quint16>(device), cfgIndex, ids, readBit, jsonList, &rows);
         else if (type == 2)
             sts = writeRows(static_cast<quint16>(device), cfgIndex, ids, cmd->value, &rows);
+        else if (type == 3)
+            answerRows(*table, cfgIndex, ids, &rows);
         else
             sts = eStsFail;
     }
@@ -135,6 +137,19 @@ void DataAnalysis::readRows(quint16 device, quint8 cfgIndex, const QList<quint16
         } else {
             rows->append(valueRow(QStringLiteral("0")));
         }
+    }
+}
+
+void DataAnalysis::answerRows(const DevDataStruct &table, quint8 cfgIndex, const QList<quint16> &ids,
+                              Rows *rows)
+{
+    static const char *const kWords[] = {"none", "waiting", "accepted", "refused", "unanswered"};
+    for (quint16 vId : ids) {
+        const int index = ProCfgLoad::getParaIndex(cfgIndex, vId);
+        if (index < 0 || index >= table.values.size())
+            continue;
+        const auto answer = static_cast<int>(table.values.at(index)->writeAnswer);
+        rows->append(Row{{QStringLiteral("answer"), QLatin1String(kWords[answer])}});
     }
 }
 

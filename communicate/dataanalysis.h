@@ -10,6 +10,8 @@
 #include "RequestRecord.h"
 #include "StsVal.h"
 
+struct DevDataStruct;
+
 class DataRecv;
 struct ProCfgStruct;
 struct ParaCfgStruct;
@@ -37,6 +39,8 @@ signals:
 private:
     static void readRows(quint16 device, quint8 cfgIndex, const QList<quint16> &ids, int readBit,
                          bool jsonList, Rows *rows);
+    static void answerRows(const DevDataStruct &table, quint8 cfgIndex, const QList<quint16> &ids,
+                           Rows *rows);
     static StsVal writeRows(quint16 device, quint8 cfgIndex, const QList<quint16> &ids,
                             const QString &value, Rows *rows);
     static bool writeOne(quint16 device, quint16 index, const ProCfgStruct *cfg,

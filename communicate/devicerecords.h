@@ -27,6 +27,15 @@ enum ValFlag : quint32 {
     eValWritePending = 1u << 18
 };
 
+// What the device made of the last write of a slot, as far as the panel has heard.
+enum class WriteAnswer : quint8 {
+    None,        // no write recorded, or one the line does not carry (kept in the panel)
+    Waiting,     // recorded, not yet answered
+    Accepted,    // the device echoed the write
+    Refused,     // an exception reply, or a frame the engine cannot build
+    Unanswered   // the engine gave up on it
+};
+
 // The slot of one parameter: a numeric parameter (vType 0) uses value and wValue, a text
 // parameter (vType 1) strValue and wStrValue; other types use neither.
 struct ValStruct {
@@ -37,6 +46,7 @@ struct ValStruct {
     QString wStrValue;
     double raw = 0;      // last raw value the device delivered (writable numeric slots)
     quint32 aux = 0;     // stored default of a "DIO" parameter of pvType 16
+    WriteAnswer writeAnswer = WriteAnswer::None;
 };
 
 // One alarm change, and one entry of the active alarm list. Two entries are the same alarm

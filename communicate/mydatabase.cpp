@@ -195,8 +195,11 @@ bool MyDataBase::setVal(quint16 device, quint16 parameter, double value, double 
         val->wValue = value;
         val->flags |= eValWritePending;
         slot.table->hasWrites = true;
-        if (!para->wFunc.isEmpty())
+        if (!para->wFunc.isEmpty()) {
+            val->writeAnswer = WriteAnswer::Waiting;
             return true; // the worker sends it; the device reports the new value
+        }
+        val->writeAnswer = WriteAnswer::None;
         val->value = value;
         const double stored = para->map.isEmpty() ? value : ProCfgLoad::mapWriteVal(para->map, value);
         slot.para->def = formatValue(stored);

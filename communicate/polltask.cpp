@@ -265,6 +265,7 @@ void queueWrite(const DeviceRef &dev, quint16 devIdx, int index, QList<PollTaskS
         return; // looked at again on the next call
     case WriteFrame::Refused:
         val->flags &= ~static_cast<quint32>(eValWritePending);
+        val->writeAnswer = WriteAnswer::Refused;
         return;
     case WriteFrame::Built:
         break;
@@ -274,7 +275,9 @@ void queueWrite(const DeviceRef &dev, quint16 devIdx, int index, QList<PollTaskS
         qCDebug(lcSerial) << "isFindTask";
         return;
     }
-    active->append(newTask(devIdx, frame, endCharOf(*dev.info), kWriteRetries));
+    PollTaskStruct task = newTask(devIdx, frame, endCharOf(*dev.info), kWriteRetries);
+    task.writeIdx = index;
+    active->append(task);
     qCDebug(lcSerial) << "add activetask: " << frame.toHex(' ');
     if (isSingleWrite(decimal(para.wFunc)))
         shareWrittenValue(dev, para, written);
@@ -569,6 +572,11 @@ bool parseRecvFrame(MyDataBase &image, const PollTaskStruct &task, const QByteAr
         QList<ReplyValueStruct> values;
         if (ops && ops->decode)
             answered = ops->decode(dev, task, reply, &values);
+        if (answered && task.writeIdx >= 0 && task.writeIdx < dev.slotCount()) {
+            dev.table->values.at(task.writeIdx)->writeAnswer =
+                modbusIsExceptionReply(dev.info->mode, task.frame, reply) ? WriteAnswer::Refused
+                                                                          : WriteAnswer::Accepted;
+        }
         for (const ReplyValueStruct &v : qAsConst(values)) {
             if (v.isText)
                 image.setStrVal(task.devIdx, quint16(v.paraIdx), v.text, MyDataBase::eSrcDevice);
@@ -577,4 +585,14 @@ bool parseRecvFrame(MyDataBase &image, const PollTaskStruct &task, const QByteAr
         }
     });
     return answered;
+}
+
+void writeGivenUp(MyDataBase &image, const PollTaskStruct &task)
+{
+    if (task.writeIdx < 0)
+        return;
+    onDevice(image, task.devIdx, [&](const DeviceRef &dev, const ProtocolOps *) {
+        if (task.writeIdx < dev.slotCount())
+            dev.table->values.at(task.writeIdx)->writeAnswer = WriteAnswer::Unanswered;
+    });
 }

@@ -26,6 +26,7 @@ struct PollTaskStruct {
     quint8 kind = eKindProtocol;
     QByteArray frame;
     QList<int> paraIdx;  // parameters the reply carries; empty for writes
+    int writeIdx = -1;   // the parameter a write carries; its answer is kept in its slot
     QList<int> offsets;  // per paraIdx entry: bit index (functions 1, 2), byte offset (3, 4), else 0
     quint8 endChar = 0;  // 0: the reply ends after a silence
     quint16 retryMax = 0;
@@ -81,6 +82,9 @@ void buildNextRequest(MyDataBase &image, quint16 devIdx, QList<PollTaskStruct> *
 // valid Modbus exception reply included), the text protocol took it as a reply, or it is the
 // reply to a pass-through request, which its owner judges.
 bool parseRecvFrame(MyDataBase &image, const PollTaskStruct &task, const QByteArray &reply);
+
+// The engine gave up on task: a write among them is kept as unanswered.
+void writeGivenUp(MyDataBase &image, const PollTaskStruct &task);
 
 // Turn of a "special" device, by devType 0 to 9; every entry does nothing yet.
 using SpecialHook = void (*)(quint16 devIdx, QList<PollTaskStruct> *active);

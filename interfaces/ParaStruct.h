@@ -19,7 +19,7 @@ struct ParaStruct {
     QList<qint32> items;     // word numbers of the choices
     float maxValue = 0;
     float minValue = 0;
-    qint32 auxInt4 = 0;
+    qint32 auxInt4 = 0;      // number parameters: the decimals the value holds (0 whole)
     qint32 nameIndex = 0;    // > 0: appended to the name word
     float auxFloat1 = 0;
     QString value;           // current value text

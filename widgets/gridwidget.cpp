@@ -98,6 +98,14 @@ void GridWidget::setVal(int varID, QString varValue, QString)
                                                    m_dev.devType, m_dev.devId, 2);
     const CommandWrite::Result result = CommandWrite::confirmAndWrite(QStringLiteral("strConfirm"), m_writeLevel, cmd);
     CommandWrite::report(result.outcome);
+    if (result.outcome == CommandWrite::Outcome::Accepted)
+        return;
+    // Nothing new reached the device: the row shows what the device holds.
+    for (int i = 0; i < m_pageSize; ++i) {
+        ItemWidget *item = rowAt(i / 2, i % 2);
+        if (item && item->para().varID == varID)
+            item->restoreEditor();
+    }
 }
 
 GridWidget::Rows *GridWidget::rowsFor(int editType)

@@ -65,7 +65,7 @@ void ItemWidget::buildEditor()
         break;
     case 3:
         editor = m_lineEdit = fixedEditor<LineEditExt>(this);
-        m_lineEdit->setRange(m_para.maxValue, m_para.minValue);
+        m_lineEdit->setRule(NumberRule::of(m_para));
         connect(m_lineEdit, &LineEditExt::sendChangeVal, this, &ItemWidget::changeVal);
         break;
     case 4:
@@ -85,6 +85,7 @@ void ItemWidget::buildEditor()
         break;
     case 8:
         editor = m_timeBox = fixedEditor<TimeBox>(this);
+        m_timeBox->setRange(MinuteRange::of(m_para));
         connect(m_timeBox, &TimeBox::sendChangeVal, this, &ItemWidget::changeVal);
         break;
     default:
@@ -101,7 +102,7 @@ void ItemWidget::setPara(const ParaStruct &para)
     case 3:
         if (m_lineEdit) {
             qDebug() << 153 << "lin paras" << para.varID << "val =" << para.value;
-            m_lineEdit->setRange(para.maxValue, para.minValue);
+            m_lineEdit->setRule(NumberRule::of(para));
         }
         break;
     case 4:
@@ -125,8 +126,10 @@ void ItemWidget::setPara(const ParaStruct &para)
         }
         break;
     case 8:
-        if (m_timeBox)
+        if (m_timeBox) {
+            m_timeBox->setRange(MinuteRange::of(para));
             m_timeBox->setCurrVal(int(para.value.toUInt()));
+        }
         break;
     default:
         break;
@@ -149,6 +152,12 @@ void ItemWidget::clearEditor()
 {
     if (m_lineEdit)
         m_lineEdit->clear();
+}
+
+void ItemWidget::restoreEditor()
+{
+    clearEditor();
+    setPara(m_para);
 }
 
 void ItemWidget::changeVal(QString val)

@@ -32,6 +32,9 @@ public:
     void setPara(const ParaStruct &para);
     // Empties a typed number.
     void clearEditor();
+    // After a cancelled, refused or failed write: the editor shows the device's value again
+    // (a number field its empty state).
+    void restoreEditor();
 
 signals:
     void sendSetVal(int varID, QString varValue, QString almMsg);

@@ -1,7 +1,6 @@
 #include "lineeditext.h"
 
 #include <QTimer>
-#include <QtMath>
 
 #include "p_keyboard.h"
 
@@ -16,24 +15,9 @@ LineEditExt::LineEditExt(QWidget *parent)
     setFont(f);
 }
 
-void LineEditExt::setRange(float upper, float lower)
-{
-    m_max = upper;
-    m_min = lower;
-}
-
-QString LineEditExt::rangeHint() const
-{
-    if (m_max == 0)
-        return QString();
-    return QStringLiteral("%1-%2").arg(double(m_min)).arg(double(m_max));
-}
-
 bool LineEditExt::accepts(const QString &text) const
 {
-    bool ok = false;
-    const float value = text.toFloat(&ok);
-    return ok && qIsFinite(value) && value >= m_min && value <= m_max;
+    return m_rule.judge(text) == NumberRule::Verdict::Accepted;
 }
 
 void LineEditExt::mouseReleaseEvent(QMouseEvent *)
@@ -61,7 +45,8 @@ void LineEditExt::takeInput(const QString &text)
         QTimer::singleShot(0, this, &LineEditExt::openKeyBoard);
         return;
     }
+    // Shown first: a write that does not go through puts the field back while it is handled.
     const QString value = text.trimmed();
-    emit sendChangeVal(value);
     setText(value);
+    emit sendChangeVal(value);
 }

@@ -4,8 +4,10 @@
 #include <QLineEdit>
 #include <QString>
 
+#include "numberrule.h"
+
 // The number field of a parameter row: a tap opens the shared keypad; a typed value is handed
-// on only when it is a finite number within the limits.
+// on only when its parameter's rule accepts it.
 class LineEditExt : public QLineEdit
 {
     Q_OBJECT
@@ -14,11 +16,9 @@ class LineEditExt : public QLineEdit
 public:
     explicit LineEditExt(QWidget *parent = nullptr);
 
-    // The upper limit comes first.
-    void setRange(float upper, float lower);
-    // "min-max" for the keypad; empty when the upper limit is 0.
-    QString rangeHint() const;
-    // Whether text may be handed on: it converts to a finite float within the limits.
+    void setRule(const NumberRule &rule) { m_rule = rule; }
+    // The keypad's hint: the rule's limits and step.
+    QString rangeHint() const { return m_rule.hint(); }
     bool accepts(const QString &text) const;
 
 signals:
@@ -31,8 +31,7 @@ private:
     void openKeyBoard();
     void takeInput(const QString &text);
 
-    float m_max = 0;
-    float m_min = 0;
+    NumberRule m_rule;
 };
 
 #endif // LINEEDITEXT_H

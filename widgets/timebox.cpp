@@ -13,14 +13,22 @@ QString twoDigits(int n)
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
-ComboBoxBase *numberBox(int entries, QWidget *parent)
+void fill(ComboBoxBase *box, int first, int last)
 {
-    auto *box = new ComboBoxBase(parent);
-    for (int i = 0; i < entries; ++i)
+    const QSignalBlocker blocker(box);
+    box->clear();
+    for (int i = first; i <= last; ++i)
         box->addItem(twoDigits(i));
     box->setViewWidth();
+}
+
+ComboBoxBase *numberBox(int last, QWidget *parent)
+{
+    auto *box = new ComboBoxBase(parent);
+    fill(box, 0, last);
     return box;
 }
+
 
 // Selects the entry showing n with two digits; the index found, -1 when there is none.
 int select(ComboBoxBase *box, int n)
@@ -36,8 +44,8 @@ int select(ComboBoxBase *box, int n)
 
 TimeBox::TimeBox(QWidget *parent)
     : QWidget(parent)
-    , m_hourBox(numberBox(25, this))
-    , m_minuteBox(numberBox(60, this))
+    , m_hourBox(numberBox(m_range.last / 60, this))
+    , m_minuteBox(numberBox(59, this))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -48,8 +56,23 @@ TimeBox::TimeBox(QWidget *parent)
     connect(m_minuteBox, &ComboBoxBase::sendCurrIndex, this, &TimeBox::boxClickedHandle);
 }
 
+void TimeBox::setRange(const MinuteRange &range)
+{
+    if (range.first == m_range.first && range.last == m_range.last)
+        return;
+    m_range = range;
+    fill(m_hourBox, m_range.first / 60, m_range.last / 60);
+    setCurrVal(m_value);
+}
+
+void TimeBox::restore()
+{
+    setCurrVal(m_value);
+}
+
 void TimeBox::setCurrVal(int value)
 {
+    m_value = value;
     m_hour = value / 60;
     m_minute = value % 60;
     qDebug() << "setCurrVal" << "m val " << m_hour << m_minute;
@@ -59,7 +82,13 @@ void TimeBox::setCurrVal(int value)
 
 void TimeBox::boxClickedHandle()
 {
-    m_hour = int(m_hourBox->currentText().toUInt());
-    m_minute = int(m_minuteBox->currentText().toUInt());
+    const int hour = int(m_hourBox->currentText().toUInt());
+    const int minute = int(m_minuteBox->currentText().toUInt());
+    if (!m_range.contains(hour * 60 + minute)) {
+        restore();
+        return;
+    }
+    m_hour = hour;
+    m_minute = minute;
     emit sendChangeVal(QString::number(m_hour * 60 + m_minute));
 }

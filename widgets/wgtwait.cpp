@@ -1,7 +1,9 @@
 #include "wgtwait.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 
 #include "ui_wgtwait.h"
@@ -9,8 +11,17 @@
 wgtWait::wgtWait(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::wgtWait)
+    , m_text(new QLabel(this))
 {
     ui->setupUi(this);
+    m_text->setObjectName(QStringLiteral("waitText"));
+    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setStyleSheet(QStringLiteral(
+        "QLabel#waitText{color:#FFFFFF;background-color:rgba(40,44,52,220);border-radius:8px;"
+        "padding:8px 16px;font-size:20px;}"));
+    m_text->hide();
+    ui->gridLayout->addWidget(m_text, 3, 0, 1, 3, Qt::AlignHCenter);
     // Frameless alone: with a parent the box is a child widget over it, not a window.
     setWindowFlags(Qt::FramelessWindowHint);
     ui->widget->startAnimation();
@@ -20,6 +31,17 @@ wgtWait::~wgtWait()
 {
     ui->widget->stopAnimation();
     delete ui;
+}
+
+void wgtWait::setText(const QString &text)
+{
+    m_text->setText(text);
+    m_text->setVisible(!text.isEmpty());
+}
+
+QString wgtWait::text() const
+{
+    return m_text->text();
 }
 
 QPoint wgtWait::centredIn(const QSize &parent, const QSize &own)

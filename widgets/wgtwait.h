@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+class QLabel;
+
 namespace Ui {
 class wgtWait;
 }
@@ -19,6 +21,10 @@ public:
     explicit wgtWait(QWidget *parent = nullptr);
     ~wgtWait() override;
 
+    // A line or two under the spinner (what is being waited for); none when empty.
+    void setText(const QString &text);
+    QString text() const;
+
     // Where the box goes inside a parent of the given size.
     static QPoint centredIn(const QSize &parent, const QSize &own);
 
@@ -28,6 +34,7 @@ protected:
 
 private:
     Ui::wgtWait *ui;
+    QLabel *m_text;
 };
 
 #endif // WGTWAIT_H

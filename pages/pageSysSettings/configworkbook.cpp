@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "numberrule.h"
 #include "words.h"
 #include "xlsxcell.h"
 #include "xlsxdocument.h"
@@ -19,9 +20,17 @@ namespace {
 enum Column { NameColumn = 1, IdColumn = 2, ValueColumn = 3 };
 constexpr int kFirstDataRow = 2;
 constexpr double kWholeLimit = 9007199254740992.0;   // 2^53
-constexpr int kLastMinute = 23 * 60 + 59;
 
-enum class Check { Write, Skip, Refuse };
+// A row's fate: written, skipped (no settable value), or refused with its reason.
+struct Check {
+    enum Kind { Write, Skip, Refuse } kind = Skip;
+    QString why;
+};
+
+Check refuse(const char *key, const QString &detail = QString())
+{
+    return Check{Check::Refuse, detail.isEmpty() ? word(key) : word(key) + QLatin1Char(' ') + detail};
+}
 
 bool isWhole(double value)
 {
@@ -53,33 +62,50 @@ bool wholeNumber(const QString &text, qint64 *number)
 Check checkValue(const ParaStruct &para, const QString &text)
 {
     if (para.editType == 2 || para.editType == 5)
-        return Check::Skip;
-    if (text.isEmpty() || text.contains(QLatin1Char(',')))
-        return Check::Refuse;
+        return Check{Check::Skip, QString()};
+    if (text.isEmpty())
+        return refuse("strNoValue");
+    if (text.contains(QLatin1Char(',')))
+        return refuse("strNotNumber");
     qint64 whole = 0;
     switch (para.editType) {
     case 3: {
-        bool ok = false;
-        const double value = text.toDouble(&ok);
-        // Compared as the editor and the data core compare: in float.
-        const float asFloat = float(value);
-        return ok && std::isfinite(value) && std::isfinite(asFloat) && asFloat >= para.minValue
-                       && asFloat <= para.maxValue
-                   ? Check::Write
-                   : Check::Refuse;
+        // The keypad's own rule: a value finer than the parameter is refused, not rounded.
+        const NumberRule rule = NumberRule::of(para);
+        switch (rule.judge(text)) {
+        case NumberRule::Verdict::Accepted:
+            return Check{Check::Write, QString()};
+        case NumberRule::Verdict::NotANumber:
+            return refuse("strNotNumber");
+        case NumberRule::Verdict::OutOfRange:
+            return refuse("strOutOfRange", rule.limits());
+        case NumberRule::Verdict::TooFine:
+            return refuse("strTooFine", rule.step());
+        }
+        return refuse("strNotNumber");
     }
-    case 8:
-        return wholeNumber(text, &whole) && whole >= 0 && whole <= kLastMinute ? Check::Write : Check::Refuse;
+    case 8: {
+        const MinuteRange range = MinuteRange::of(para);
+        if (!wholeNumber(text, &whole))
+            return refuse("strNotNumber");
+        return range.contains(whole) ? Check{Check::Write, QString()} : refuse("strOutOfRange", range.text());
+    }
     case 4:
     case 6:
         // A number past 32 bits names no choice, whatever its low bits.
         return wholeNumber(text, &whole) && whole >= std::numeric_limits<qint32>::min()
                        && whole <= std::numeric_limits<qint32>::max() && para.items.contains(qint32(whole))
-                   ? Check::Write
-                   : Check::Refuse;
+                   ? Check{Check::Write, QString()}
+                   : refuse("strNotChoice");
     default:
-        return Check::Skip;
+        return Check{Check::Skip, QString()};
     }
+}
+
+// Why a workbook yields no sheet "set" to check.
+QString unreadReason(const QXlsx::Document &doc)
+{
+    return word(doc.workbook()->sheetCount() == 0 ? "strCfgUnreadable" : "strCfgNoSheet");
 }
 
 } // namespace
@@ -135,8 +161,10 @@ Import read(const QString &fileName, const QList<GroupStruct> &groups)
     Import result;
     const QXlsx::Document doc(fileName);
     const QXlsx::Worksheet *sheet = setSheet(doc);
-    if (!sheet)
+    if (!sheet) {
+        result.unread = unreadReason(doc);
         return result;
+    }
     result.sheetFound = true;
 
     QHash<qint64, const ParaStruct *> paras;
@@ -156,29 +184,36 @@ Import read(const QString &fileName, const QList<GroupStruct> &groups)
             continue;
         ++result.rowsRead;
         qint64 id = 0;
-        const bool known = idCell && valueCell && wholeNumber(cellText(idCell), &id) && paras.contains(id)
-                           && !seen.contains(id);
-        if (!known) {
-            result.refusedRows.append(row);
-            continue;
-        }
-        seen.insert(id);
-        const QString value = cellText(valueCell);
-        switch (checkValue(*paras.value(id), value)) {
+        Check check;
+        if (!idCell || !wholeNumber(cellText(idCell), &id) || !paras.contains(id))
+            check = refuse("strUnknownPara");
+        else if (seen.contains(id))
+            check = refuse("strRepeatedPara");
+        else
+            check = checkValue(*paras.value(id), valueCell ? cellText(valueCell) : QString());
+        if (paras.contains(id))
+            seen.insert(id);
+        switch (check.kind) {
         case Check::Write:
             result.rows.append(row);
             result.ids.append(QString::number(id));
-            result.values.append(value);
+            result.values.append(cellText(valueCell));
             break;
         case Check::Skip:
             ++result.skipped;
             break;
         case Check::Refuse:
             result.refusedRows.append(row);
+            result.refusedWhy.append(check.why);
             break;
         }
     }
     return result;
+}
+
+QString rowText(int row, const QString &what)
+{
+    return QStringLiteral("%1 %2: %3").arg(word("strCfgRow")).arg(row).arg(what);
 }
 
 QString numberText(double value)

@@ -28,9 +28,11 @@ bool save(const QVector<CfgItemStruct> &items, const QString &fileName);
 // cannot be written as it stands; then nothing of it may be written.
 struct Import {
     bool sheetFound = false;   // a readable worksheet named exactly "set"
+    QString unread;            // without the sheet: why, in the operator's words
     int rowsRead = 0;          // rows with a cell in B or C
     int skipped = 0;           // rows of parameters that are not settable values
     QList<int> refusedRows;    // workbook row numbers, ascending
+    QStringList refusedWhy;    // the reason for each refused row, in the operator's words
     QList<int> rows;           // workbook row of each id to write
     QStringList ids;
     QStringList values;
@@ -43,6 +45,9 @@ const QXlsx::Worksheet *setSheet(const QXlsx::Document &doc);
 
 // Reads the sheet "set" and checks every row against the parameters of groups.
 Import read(const QString &fileName, const QList<GroupStruct> &groups);
+
+// "Row 16: out of range 0-60": a workbook row with what is said about it.
+QString rowText(int row, const QString &what);
 
 // A cell number as a value text: whole numbers as integers, others in the shortest form that
 // reads back as the same double.

@@ -127,7 +127,6 @@ wgtShowSet::wgtShowSet(int index, QWidget *parent)
     , m_snRead(this, nullptr)
     , m_moduleRead(this, nullptr)
     , m_exportRead(this, nullptr)
-    , m_importWrite(this, nullptr)
 {
     ui->setupUi(this);
     initUi();
@@ -259,9 +258,6 @@ void wgtShowSet::getSocketData(QList<QMap<QString, QString> > &newData, StsVal s
         const QString serial = IdentityCodec::serialText(values(newData, 0, kSerialRows));
         if (!serial.isEmpty())
             ui->lblCurSNVal->setText(serial);
-    } else if (m_importWrite.accepts(frameId, rows)) {
-        m_importAnswered = true;
-        m_importReply = newData;
     }
 }
 
@@ -285,9 +281,17 @@ bool wgtShowSet::confirmAndWrite(const QString &questionKey, const RequestRecord
 {
     if (!CommandWrite::permitted(m_writeLevel))
         return false;
-    const CommandWrite::Result result = CommandWrite::confirmAndWrite(questionKey, m_writeLevel, request);
-    CommandWrite::report(result.outcome, successKey);
-    return result.outcome == CommandWrite::Outcome::Accepted;
+    if (CommandWrite::ask(questionKey) != CommandWrite::Answer::Ok || !CommandWrite::permitted(m_writeLevel))
+        return false;
+    return writeRegisters(request, successKey);
+}
+
+bool wgtShowSet::writeRegisters(const RequestRecord &request, const char *successKey)
+{
+    // Each register goes to the device on its own: success only when it accepted them all.
+    const CommandWrite::Outcome outcome = CommandWrite::overall(CommandWrite::writeAndAwait(request, "strWriting"));
+    CommandWrite::report(outcome, successKey);
+    return outcome == CommandWrite::Outcome::Accepted;
 }
 
 bool wgtShowSet::writeText(const QString &text, const QString &ids, int registers)
@@ -337,8 +341,7 @@ void wgtShowSet::updateCurrentTime()
         return;
     // The time of the OK, not of the press: the box may stay open a while.
     const QString clock = IdentityCodec::clockValue(QDateTime::currentDateTime());
-    CommandWrite::report(CommandWrite::write(RequestRecord::write(QStringLiteral("20024-20029"), clock, 0)),
-                         "strMpltSuc");
+    writeRegisters(RequestRecord::write(QStringLiteral("20024-20029"), clock, 0), "strMpltSuc");
 }
 
 void wgtShowSet::on_btnSetCmd_clicked()
@@ -411,11 +414,14 @@ void wgtShowSet::on_pushButton_3_clicked()
     const ConfigWorkbook::Import plan = ConfigWorkbook::read(file, groups);
     if (!plan.good() || plan.ids.isEmpty()) {
         QStringList lines{word("strInputCfgFail")};
-        if (plan.sheetFound) {
+        if (!plan.sheetFound)
+            lines.append(plan.unread);
+        else if (plan.refusedRows.isEmpty())
             lines.append(countLine("strInputCfgRows", QString::number(plan.rowsRead)));
-            if (!plan.refusedRows.isEmpty())
-                lines.append(countLine("strInputCfgRefused", rowList(plan.refusedRows)));
-        }
+        for (int i = 0; i < plan.refusedRows.size() && i < kRefusedRowsShown; ++i)
+            lines.append(ConfigWorkbook::rowText(plan.refusedRows.at(i), plan.refusedWhy.at(i)));
+        if (plan.refusedRows.size() > kRefusedRowsShown)
+            lines.append(QStringLiteral("…"));
         inform(lines.join(QLatin1Char('\n')));
         return;
     }
@@ -426,20 +432,26 @@ void wgtShowSet::on_pushButton_3_clicked()
         || !CommandWrite::permitted(m_writeLevel) || !mayUseWorkbook())
         return;
 
-    m_importAnswered = false;
-    m_importReply.clear();
-    send(RequestRecord::write(plan.ids.join(QLatin1Char(',')), plan.values.join(QLatin1Char(',')),
-                              m_importWrite.nextFrameId()));
+    const QVector<CommandWrite::Outcome> outcomes = CommandWrite::writeAndAwait(
+        RequestRecord::write(plan.ids.join(QLatin1Char(',')), plan.values.join(QLatin1Char(',')), 0),
+        "strCfgWriting");
     QList<int> refused;
-    const bool complete = m_importAnswered && m_importReply.size() == plan.ids.size();
+    QList<int> unanswered;
     for (int i = 0; i < plan.rows.size(); ++i) {
-        if (!complete || m_importReply.at(i).value(QStringLiteral("sts")) != QLatin1String("1"))
+        const CommandWrite::Outcome outcome = outcomes.value(i, CommandWrite::Outcome::NoReply);
+        if (outcome == CommandWrite::Outcome::Refused)
             refused.append(plan.rows.at(i));
+        else if (outcome != CommandWrite::Outcome::Accepted)
+            unanswered.append(plan.rows.at(i));
     }
-    if (refused.isEmpty())
-        inform(word("strInputCfgSuccess"));
-    else
-        inform(word("strInputCfgFail") + QLatin1Char('\n') + countLine("strInputCfgRefused", rowList(refused)));
+    const int accepted = plan.rows.size() - refused.size() - unanswered.size();
+    QStringList lines{word(refused.isEmpty() && unanswered.isEmpty() ? "strInputCfgSuccess" : "strInputCfgFail"),
+                      countLine("strCfgAccepted", QStringLiteral("%1 / %2").arg(accepted).arg(plan.rows.size()))};
+    if (!refused.isEmpty())
+        lines.append(countLine("strInputCfgRefused", rowList(refused)));
+    if (!unanswered.isEmpty())
+        lines.append(countLine("strCfgUnanswered", rowList(unanswered)));
+    inform(lines.join(QLatin1Char('\n')));
 }
 
 bool wgtShowSet::event(QEvent *event)

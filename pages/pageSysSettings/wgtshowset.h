@@ -64,6 +64,7 @@ private:
     void updateModuleList(uint mask);
     bool writeText(const QString &text, const QString &ids, int registers);
     bool confirmAndWrite(const QString &questionKey, const RequestRecord &request, const char *successKey);
+    bool writeRegisters(const RequestRecord &request, const char *successKey);
     bool mayUseWorkbook() const;
     QList<GroupStruct> visibleGroups() const;
     void send(const RequestRecord &request);
@@ -78,13 +79,10 @@ private:
     PollWhileShown m_snRead;
     PollWhileShown m_moduleRead;
     PollWhileShown m_exportRead;
-    PollWhileShown m_importWrite;
     QVector<CfgItemStruct> m_cfgItems;
     QString m_exportFile;
     bool m_exportAnswered = false;
     bool m_exportComplete = false;
-    QList<QMap<QString, QString> > m_importReply;
-    bool m_importAnswered = false;
     QMap<int, QString> m_cmdCodes;
     QStringList m_moduleList;
 };

@@ -129,7 +129,8 @@ void TstRequestPath::filtering_data()
     QTest::newRow("type 0") << 0 << 2 << 0 << 2 << "10000" << false << 0 << 0;
     QTest::newRow("read bit 16") << 1 << 2 << 0 << 16 << "10000" << false << 0 << 0;
     QTest::newRow("read bit 258 is 2") << 1 << 2 << 0 << 258 << "10000" << true << 1 << 1;
-    QTest::newRow("type 3") << 3 << 2 << 0 << 2 << "10000" << true << 0 << 0;
+    QTest::newRow("type 3: write answers") << 3 << 2 << 0 << 2 << "10000-10001" << true << 2 << 1;
+    QTest::newRow("type 4") << 4 << 2 << 0 << 2 << "10000" << true << 0 << 0;
     QTest::newRow("type 257 reads") << 257 << 2 << 0 << 2 << "10000" << true << 1 << 1;
     QTest::newRow("device type 258") << 1 << 258 << 0 << 2 << "10000" << true << 1 << 1;
     QTest::newRow("unknown device") << 1 << 2 << 5 << 2 << "10000" << false << 0 << 0;
@@ -250,21 +251,22 @@ void TstRequestPath::writeRefusals_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("sts");
     QTest::addColumn<bool>("pending");
-    QTest::newRow("raw bytes to the line") << 2 << 0 << 4 << "010300000001840a" << "0" << false;
-    QTest::newRow("raw bytes, local device") << 0 << 0 << 4 << "0103" << "0" << false;
-    QTest::newRow("not a number: nan") << 2 << 0 << 20005 << "nan" << "0" << false;
-    QTest::newRow("not finite: inf") << 2 << 0 << 20005 << "inf" << "0" << false;
-    QTest::newRow("not finite: -inf") << 2 << 0 << 20006 << "-inf" << "0" << false;
-    QTest::newRow("not writable") << 2 << 0 << 1004 << "2" << "0" << false;
-    QTest::newRow("not writable text") << 2 << 0 << 10001 << "x" << "0" << false;
-    QTest::newRow("text with write function") << 2 << 0 << 20003 << "x" << "0" << false;
-    QTest::newRow("unknown write function") << 2 << 0 << 20004 << "1" << "0" << false;
-    QTest::newRow("text protocol sends no writes") << 2 << 1 << 20000 << "1" << "0" << false;
-    QTest::newRow("above the limit") << 2 << 0 << 20000 << "55" << "0" << false;
-    QTest::newRow("with write function") << 2 << 0 << 20000 << "50" << "1" << true;
-    QTest::newRow("function 16") << 2 << 0 << 20006 << "3" << "1" << true;
-    QTest::newRow("without write function") << 2 << 0 << 20005 << "7" << "1" << true;
-    QTest::newRow("local setting") << 0 << 0 << 20033 << "1" << "1" << true;
+    QTest::addColumn<QString>("answer");   // what a write-answer request says afterwards
+    QTest::newRow("raw bytes to the line") << 2 << 0 << 4 << "010300000001840a" << "0" << false << "none";
+    QTest::newRow("raw bytes, local device") << 0 << 0 << 4 << "0103" << "0" << false << "none";
+    QTest::newRow("not a number: nan") << 2 << 0 << 20005 << "nan" << "0" << false << "none";
+    QTest::newRow("not finite: inf") << 2 << 0 << 20005 << "inf" << "0" << false << "none";
+    QTest::newRow("not finite: -inf") << 2 << 0 << 20006 << "-inf" << "0" << false << "none";
+    QTest::newRow("not writable") << 2 << 0 << 1004 << "2" << "0" << false << "none";
+    QTest::newRow("not writable text") << 2 << 0 << 10001 << "x" << "0" << false << "none";
+    QTest::newRow("text with write function") << 2 << 0 << 20003 << "x" << "0" << false << "none";
+    QTest::newRow("unknown write function") << 2 << 0 << 20004 << "1" << "0" << false << "none";
+    QTest::newRow("text protocol sends no writes") << 2 << 1 << 20000 << "1" << "0" << false << "none";
+    QTest::newRow("above the limit") << 2 << 0 << 20000 << "55" << "0" << false << "none";
+    QTest::newRow("with write function") << 2 << 0 << 20000 << "50" << "1" << true << "waiting";
+    QTest::newRow("function 16") << 2 << 0 << 20006 << "3" << "1" << true << "waiting";
+    QTest::newRow("without write function") << 2 << 0 << 20005 << "7" << "1" << true << "none";
+    QTest::newRow("local setting") << 0 << 0 << 20033 << "1" << "1" << true << "none";
 }
 
 void TstRequestPath::writeRefusals()
@@ -275,6 +277,7 @@ void TstRequestPath::writeRefusals()
     QFETCH(QString, value);
     QFETCH(QString, sts);
     QFETCH(bool, pending);
+    QFETCH(QString, answer);
     const int device = g_dataBase.getDevIndex(quint8(devType), quint8(devId));
     const int index = ProCfgLoad::getParaIndex(quint8(g_dataBase.devData(device)->cfgIndex), quint16(vId));
     const ValStruct before = *g_dataBase.devData(device)->values.at(index);
@@ -282,6 +285,8 @@ void TstRequestPath::writeRefusals()
     QCOMPARE(ask(request(2, QString::number(vId), value, 1400, devId, devType)), stsRows({sts}));
     const ValStruct *after = g_dataBase.devData(device)->values.at(index);
     QCOMPARE(bool(after->flags & eValWritePending), pending);
+    const Rows answers{{{"answer", answer}}};
+    QCOMPARE(ask(request(3, QString::number(vId), QString(), 1401, devId, devType)), answers);
     if (devType != 0) // the local device's table holds the device file written at start
         QCOMPARE(g_dataBase.devData(device)->hasWrites, pending);
     if (!pending) {

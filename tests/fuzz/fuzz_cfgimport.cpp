@@ -128,6 +128,7 @@ void checkPlan(const QString &path, const Model &model)
     const ConfigWorkbook::Import plan = ConfigWorkbook::read(path, model.groups);
     FUZZ_CHECK(plan.rows.size() == plan.ids.size() && plan.ids.size() == plan.values.size());
     FUZZ_CHECK(ascending(plan.rows) && ascending(plan.refusedRows));
+    FUZZ_CHECK(plan.refusedWhy.size() == plan.refusedRows.size());   // a reason for every refused row
 
     const QXlsx::Document doc(path);
     const QXlsx::Worksheet *sheet = ConfigWorkbook::setSheet(doc);

@@ -98,6 +98,9 @@ private slots:
     void unknownDevice();
     void writes_data();
     void writes();
+    void writeAnswers_data();
+    void writeAnswers();
+    void unbuildableWriteIsRefused();
     void bitFieldWritesMerge();
     void queuedFrameStaysPending();
     void passThrough();
@@ -287,7 +290,58 @@ void TstPollRequests::writes()
         QCOMPARE(active.at(1).paraIdx, QList<int>{index});
     else if (active.size() == 1)
         QVERIFY(active.at(0).paraIdx.isEmpty());
+    if (!active.isEmpty()) {
+        QCOMPARE(active.at(0).writeIdx, index);
+        QCOMPARE(active.value(1).writeIdx, -1);   // a read-back answers no write
+    }
     QCOMPARE(pending(DevWrites, index), stillPending);
+}
+
+void TstPollRequests::writeAnswers_data()
+{
+    QTest::addColumn<int>("k");              // vId 20000 + k
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QByteArray>("reply");   // empty: the engine gives up on the write
+    QTest::addColumn<int>("answer");
+    QTest::newRow("echo") << 0 << 5.0 << rtu("01 06 000a 0032") << int(WriteAnswer::Accepted);
+    QTest::newRow("exception 4") << 0 << 5.0 << rtu("01 86 04") << int(WriteAnswer::Refused);
+    QTest::newRow("damaged echo: still waiting") << 0 << 5.0 << rtu("01 06 000a 0032").chopped(1)
+                                                << int(WriteAnswer::Waiting);
+    QTest::newRow("another request's echo") << 0 << 5.0 << rtu("01 06 000b 0032") << int(WriteAnswer::Waiting);
+    QTest::newRow("given up") << 0 << 5.0 << QByteArray() << int(WriteAnswer::Unanswered);
+    QTest::newRow("coil echo") << 4 << 1.0 << rtu("01 05 0028 ff00") << int(WriteAnswer::Accepted);
+    QTest::newRow("function 16 exception") << 3 << 655.36 << rtu("01 90 02") << int(WriteAnswer::Refused);
+}
+
+void TstPollRequests::writeAnswers()
+{
+    QFETCH(int, k);
+    QFETCH(double, value);
+    QFETCH(QByteArray, reply);
+    QFETCH(int, answer);
+    const int index = kFirst + k;
+    const ValStruct *slot = m_image.devData(DevWrites)->values.at(index);
+    QVERIFY(m_image.setVal(DevWrites, quint16(index), value, 0, MyDataBase::eSrcRequest));
+    QCOMPARE(int(slot->writeAnswer), int(WriteAnswer::Waiting));
+    QList<PollTaskStruct> active;
+    buildNextRequest(m_image, DevWrites, &active);
+    QVERIFY(!active.isEmpty());
+    QCOMPARE(int(slot->writeAnswer), int(WriteAnswer::Waiting));
+    if (reply.isEmpty())
+        writeGivenUp(m_image, active.at(0));
+    else
+        parseRecvFrame(m_image, active.at(0), reply);
+    QCOMPARE(int(slot->writeAnswer), answer);
+}
+
+void TstPollRequests::unbuildableWriteIsRefused()
+{
+    const int index = kFirst + 12;   // a scale of 0: the value has no encoding
+    QVERIFY(m_image.setVal(DevWrites, quint16(index), 1.0, 0, MyDataBase::eSrcRequest));
+    QList<PollTaskStruct> active;
+    buildNextRequest(m_image, DevWrites, &active);
+    QVERIFY(active.isEmpty());
+    QCOMPARE(int(m_image.devData(DevWrites)->values.at(index)->writeAnswer), int(WriteAnswer::Refused));
 }
 
 void TstPollRequests::bitFieldWritesMerge()

@@ -55,6 +55,14 @@ public:
     QString linkState = QStringLiteral("1");
     int linkReads = 0;
 
+    // Write answers (type 3): one "answer" row per id, from answers or else deviceAnswer
+    // ("accepted" unless a test says otherwise), none when answerAnswers is false (the device
+    // left the list); answerAsks counts the requests.
+    bool answerAnswers = true;
+    QString deviceAnswer = QStringLiteral("accepted");
+    QHash<int, QString> answers;
+    int answerAsks = 0;
+
     // Added to the frame id of every reply, or of read replies only: a stale or foreign frame.
     int replyFrameOffset = 0;
     int readFrameOffset = 0;
@@ -90,6 +98,10 @@ public:
             }
             return;
         }
+        if (cmd->type == 3) {
+            answerAsked(*cmd, recv);
+            return;
+        }
         const bool write = cmd->type == 2;
         (write ? writes : reads).append(*cmd);
         Rows rows;
@@ -107,6 +119,21 @@ private:
     static bool isLinkRead(const RequestRecord &cmd)
     {
         return cmd.type == 1 && cmd.devType == 2 && cmd.vIdList == PollWhileShown::kLinkId;
+    }
+
+    void answerAsked(const RequestRecord &cmd, DataRecv *recv)
+    {
+        ++answerAsks;
+        if (!answerAnswers)
+            return;
+        QList<quint16> ids;
+        parseIdList(cmd.vIdList, &ids);
+        Rows rows;
+        for (quint16 id : qAsConst(ids))
+            rows.append({{QStringLiteral("answer"), answers.value(id, deviceAnswer)}});
+        QByteArray rx;
+        if (recv)
+            recv->recvUpdateData(rx, rows, eStsOk, cmd.frameId);
     }
 
     bool readReply(const RequestRecord &cmd, Rows *rows) const

@@ -31,6 +31,8 @@ private slots:
     void confirmAndWrite();
     void freshFrameIdWhenNoneGiven();
     void writeWithoutRequestPath();
+    void writeAndAwait_data();
+    void writeAndAwait();
     void report_data();
     void report();
 
@@ -64,6 +66,50 @@ void TstCommandWrite::init()
     m_comm = FakeCommunicate();
     m_main->m_user.auth = -1;
     WgtMsgBox_H::setSelfCloseInterval(5000);
+}
+
+void TstCommandWrite::writeAndAwait_data()
+{
+    using O = CommandWrite::Outcome;
+    using Outcomes = QVector<CommandWrite::Outcome>;
+    QTest::addColumn<QString>("sts");              // the data core's verdict on every row
+    QTest::addColumn<bool>("answered");            // whether write answers come at all
+    QTest::addColumn<QStringList>("answers");      // the device's, per register
+    QTest::addColumn<Outcomes>("outcomes");
+
+    const QStringList accepted{"accepted", "accepted", "accepted"};
+    QTest::newRow("every register accepted") << "1" << true << accepted << Outcomes{O::Accepted, O::Accepted, O::Accepted};
+    QTest::newRow("one refused") << "1" << true << QStringList{"accepted", "refused", "accepted"}
+                                 << Outcomes{O::Accepted, O::Refused, O::Accepted};
+    QTest::newRow("one given up") << "1" << true << QStringList{"unanswered", "accepted", "accepted"}
+                                  << Outcomes{O::NoReply, O::Accepted, O::Accepted};
+    QTest::newRow("kept by the panel") << "1" << true << QStringList{"none", "none", "accepted"}
+                                       << Outcomes{O::Accepted, O::Accepted, O::Accepted};
+    QTest::newRow("the data core refuses") << "0" << true << accepted << Outcomes{O::Refused, O::Refused, O::Refused};
+    QTest::newRow("the device leaves the list") << "1" << false << accepted
+                                                << Outcomes{O::NoReply, O::NoReply, O::NoReply};
+}
+
+void TstCommandWrite::writeAndAwait()
+{
+    QFETCH(QString, sts);
+    QFETCH(bool, answered);
+    QFETCH(QStringList, answers);
+    QFETCH(QVector<CommandWrite::Outcome>, outcomes);
+    m_comm.answerWrites = true;
+    m_comm.writeSts = sts;
+    m_comm.answerAnswers = answered;
+    for (int i = 0; i < answers.size(); ++i)
+        m_comm.answers.insert(20050 + i, answers.at(i));
+    QElapsedTimer clock;
+    clock.start();
+    const QVector<CommandWrite::Outcome> result = CommandWrite::writeAndAwait(
+        RequestRecord::write(QStringLiteral("20050-20052"), QStringLiteral("1,2,3"), 0), "strWriting");
+    QCOMPARE(result, outcomes);
+    QCOMPARE(m_comm.writes.size(), 1);
+    // Asked for the device's word only after the data core took the write; never kept waiting.
+    QCOMPARE(m_comm.answerAsks > 0, sts == QLatin1String("1"));
+    QVERIFY(clock.elapsed() < 2000);
 }
 
 void TstCommandWrite::confirmAndWrite_data()

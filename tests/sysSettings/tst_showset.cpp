@@ -17,8 +17,11 @@
 #include "fakelanguage.h"
 #include "exportfiledialog.h"
 #include "formmain.h"
+#include "lineeditext.h"
+#include "numberrule.h"
 #include "wgtmsgbox_h.h"
 #include "wgtshowset.h"
+#include "wgtwait.h"
 #include "xlsxdocument.h"
 
 namespace {
@@ -32,9 +35,10 @@ public:
     ProtocolMap map;
 };
 
-ParaStruct para(int id, int editType, float min = 0, float max = 0, QList<qint32> items = {})
+ParaStruct para(int id, int editType, float min = 0, float max = 0, QList<qint32> items = {}, int decimals = 0)
 {
     ParaStruct p;
+    p.auxInt4 = decimals;
     p.varID = id;
     p.nameWord = id - 30000;
     p.editType = editType;
@@ -84,6 +88,8 @@ private slots:
     void noWrite_data();
     void noWrite();
     void refusedWriteReported();
+    void oneRegisterRefusedByTheDevice_data();
+    void oneRegisterRefusedByTheDevice();
     void serialRefused();
     void moduleCommand();
     void exportWorkbook();
@@ -93,7 +99,13 @@ private slots:
     void openpyxlWorkbook();
     void hostileWorkbooks_data();
     void hostileWorkbooks();
-    void importRefusedRows();
+    void importAnswers_data();
+    void importAnswers();
+    void importProgress();
+    void importRights_data();
+    void importRights();
+    void keypadAndImportAgree_data();
+    void keypadAndImportAgree();
     void workbookWithoutProtocol();
 
 private:
@@ -124,11 +136,15 @@ void TstShowSet::initTestCase()
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
     const QList<GroupStruct> groups{
-        group(3, 0, {para(30001, 3, 0, 100), para(30002, 4, 0, 0, {11, 12}), para(30003, 2)}),
+        group(3, 0, {para(30001, 3, 0, 100, {}, 1), para(30002, 4, 0, 0, {11, 12}), para(30003, 2)}),
         group(0, 0, {para(30010, 3, 0, 10)}),
         group(1, 5, {para(30020, 3, 0, 10)}),
         group(3, 3, {para(30030, 8), para(30031, 6, 0, 0, {21, 22}), para(30032, 5)})};
     m_groups.map[DevProtoKey{2, 2}][QStringLiteral("set")] = groups;
+    // Page set 3: number parameters of the three steps, for the keypad and the import alike.
+    m_groups.map[DevProtoKey{2, 3}][QStringLiteral("set")] = {group(3, 0, {para(30040, 3, 0, 60),
+                                                                           para(30041, 3, -5, 5, {}, 1),
+                                                                           para(30042, 3, 1.6f, 2.4f, {}, 2)})};
     ExportFileDialog::setAnswerForTests([this](const QString &) { return m_chosen; });
 }
 
@@ -356,6 +372,48 @@ void TstShowSet::refusedWriteReported()
     QCOMPARE(m_device.writes.last().value.split(',').size(), 6);
 }
 
+void TstShowSet::oneRegisterRefusedByTheDevice_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("refusedId");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("success");
+
+    QTest::newRow("model, last register refused") << "pushButton" << "lineEdit" << "ABC" << 20054 << "refused"
+                                                  << "en:strChgSuc";
+    QTest::newRow("company, one register unanswered") << "btnSet" << "lineEditCompany" << "Acme" << 20058
+                                                      << "unanswered" << "en:strChgSuc";
+    QTest::newRow("serial number, middle register refused") << "btnSnSet" << "lineEditSN" << "0123456789AB"
+                                                            << 20076 << "refused" << "en:strChgSuc";
+    QTest::newRow("clock, year refused") << "btnSetTime" << "" << "" << 20029 << "refused" << "en:strMpltSuc";
+}
+
+// Texts and the clock go to the device one register at a time: one register it did not take
+// is a failed write, and the typed text stays for another try.
+void TstShowSet::oneRegisterRefusedByTheDevice()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, refusedId);
+    QFETCH(QString, answer);
+    QFETCH(QString, success);
+    wgtShowSet page(2);
+    page.setWriteLevel(3);
+    auto *set = w<QPushButton>(page, button.toLatin1());
+    for (const bool refused : {false, true}) {
+        if (refused)
+            m_device.answers.insert(refusedId, answer);
+        if (!field.isEmpty())
+            w<QLineEdit>(page, field.toLatin1())->setText(typed);
+        QCOMPARE(press(set), (QStringList{"en:strConfirm", refused ? QStringLiteral("en:strWriteRefused") : success}));
+    }
+    if (!field.isEmpty())
+        QCOMPARE(w<QLineEdit>(page, field.toLatin1())->text(), typed);
+}
+
 void TstShowSet::serialRefused()
 {
     wgtShowSet page(2);
@@ -519,7 +577,8 @@ void TstShowSet::roundTrip()
     page.setWriteLevel(3);
     QCOMPARE(exportTo(page, m_dir.filePath("trip.xlsx")), QStringLiteral("en:strOutputCfgSuccess"));
     QCOMPARE(import(page, m_dir.filePath("trip.xlsx")),
-             (QStringList{"en:strInputCfgWrite: 4\nen:strInputCfgSkipped: 2\nen:strConfirm", "en:strInputCfgSuccess"}));
+             (QStringList{"en:strInputCfgWrite: 4\nen:strInputCfgSkipped: 2\nen:strConfirm",
+                          "en:strInputCfgSuccess\nen:strCfgAccepted: 4 / 4"}));
     QCOMPARE(m_device.writes.size(), 1);
     QCOMPARE(m_device.writes.first().vIdList, QStringLiteral("30001,30002,30030,30031"));
     QCOMPARE(m_device.writes.first().value, QStringLiteral("12.5,11,90,22"));
@@ -549,46 +608,54 @@ void TstShowSet::hostileWorkbooks_data()
 {
     QTest::addColumn<QJsonObject>("layout");
     QTest::addColumn<QString>("bytes");     // a file that is not what openpyxl wrote
-    QTest::addColumn<QString>("refused");   // the rows the message names
+    QTest::addColumn<QString>("why");       // the message's last line
 
     const auto one = [this](const Cells &cells, int firstRow = 2) {
         return QJsonObject{{"sheets", QJsonArray{sheet("set", cells, firstRow)}}};
     };
+    const auto row = [](int n, const QString &what) { return QStringLiteral("en:strCfgRow %1: en:%2").arg(n).arg(what); };
     const Cells good{{30001, "5"}, {30002, "11"}};
-    QTest::newRow("unknown id") << one(good + Cells{{39999, "1"}}) << "" << "4";
-    QTest::newRow("id of a hidden group") << one(good + Cells{{30020, "1"}}) << "" << "4";
-    QTest::newRow("id of a group without parameters") << one(good + Cells{{30010, "1"}}) << "" << "4";
-    QTest::newRow("id given twice") << one(good + Cells{{30001, "6"}}) << "" << "4";
-    QTest::newRow("id not whole") << one(good + Cells{{30030.5, "6"}}) << "" << "4";
-    QTest::newRow("value above its limit") << one(Cells{{30001, "100.5"}, {30002, "11"}}) << "" << "2";
-    QTest::newRow("value not finite") << one(Cells{{30001, "nan"}, {30002, "11"}}) << "" << "2";
-    QTest::newRow("minutes past a day") << one(good + Cells{{30030, 1440}}) << "" << "4";
-    QTest::newRow("item not in the list") << one(Cells{{30001, "5"}, {30002, "13"}}) << "" << "3";
+    QTest::newRow("unknown id") << one(good + Cells{{39999, "1"}}) << "" << row(4, "strUnknownPara");
+    QTest::newRow("id of a hidden group") << one(good + Cells{{30020, "1"}}) << "" << row(4, "strUnknownPara");
+    QTest::newRow("id of a group without parameters") << one(good + Cells{{30010, "1"}}) << "" << row(4, "strUnknownPara");
+    QTest::newRow("id given twice") << one(good + Cells{{30001, "6"}}) << "" << row(4, "strRepeatedPara");
+    QTest::newRow("id not whole") << one(good + Cells{{30030.5, "6"}}) << "" << row(4, "strUnknownPara");
+    QTest::newRow("value above its limit") << one(Cells{{30001, "100.5"}, {30002, "11"}}) << ""
+                                           << row(2, "strOutOfRange 0.0-100.0");
+    QTest::newRow("value finer than its step") << one(Cells{{30001, "12.25"}, {30002, "11"}}) << ""
+                                               << row(2, "strTooFine 0.1");
+    QTest::newRow("value not finite") << one(Cells{{30001, "nan"}, {30002, "11"}}) << "" << row(2, "strNotNumber");
+    QTest::newRow("minutes past a day") << one(good + Cells{{30030, 1440}}) << "" << row(4, "strOutOfRange 00:00-23:59");
+    QTest::newRow("minutes not whole") << one(good + Cells{{30030, 90.5}}) << "" << row(4, "strNotNumber");
+    QTest::newRow("item not in the list") << one(Cells{{30001, "5"}, {30002, "13"}}) << "" << row(3, "strNotChoice");
     // 2^32 + 11 and 2^32 + 21: their low 32 bits name a choice, the number does not.
-    QTest::newRow("item past 32 bits, text") << one(Cells{{30001, "5"}, {30002, "4294967307"}}) << "" << "3";
-    QTest::newRow("switch item past 32 bits, number") << one(good + Cells{{30031, 4294967317.0}}) << "" << "4";
-    QTest::newRow("comma inside a value") << one(Cells{{30001, "1,5"}, {30002, "11"}}) << "" << "2";
-    QTest::newRow("missing value cell") << one(Cells{{30001, QVariant()}, {30002, "11"}}) << "" << "2";
-    QTest::newRow("missing id cell") << one(Cells{{30001, "5"}, {QVariant(), "11"}}) << "" << "3";
+    QTest::newRow("item past 32 bits, text") << one(Cells{{30001, "5"}, {30002, "4294967307"}}) << ""
+                                             << row(3, "strNotChoice");
+    QTest::newRow("switch item past 32 bits, number") << one(good + Cells{{30031, 4294967317.0}}) << ""
+                                                      << row(4, "strNotChoice");
+    QTest::newRow("comma inside a value") << one(Cells{{30001, "1,5"}, {30002, "11"}}) << "" << row(2, "strNotNumber");
+    QTest::newRow("missing value cell") << one(Cells{{30001, QVariant()}, {30002, "11"}}) << "" << row(2, "strNoValue");
+    QTest::newRow("missing id cell") << one(Cells{{30001, "5"}, {QVariant(), "11"}}) << "" << row(3, "strUnknownPara");
     QTest::newRow("range from row 3, bad last row") << one(Cells{{30001, "5"}, {30002, "11"}, {39999, "1"}}, 3)
-                                                    << "" << "5";
+                                                    << "" << row(5, "strUnknownPara");
     QTest::newRow("chart sheet named set")
         << QJsonObject{{"sheets", QJsonArray{QJsonObject{{"name", "set"}, {"chart", true}}, sheet("other", good)}}}
-        << "" << "";
-    QTest::newRow("Set only") << QJsonObject{{"sheets", QJsonArray{sheet("Set", good)}}} << "" << "";
-    QTest::newRow("only the header") << one(Cells{}) << "" << "";
-    QTest::newRow("truncated file") << one(good) << "truncate" << "";
-    QTest::newRow("not a zip") << QJsonObject() << "not a workbook" << "";
+        << "" << "en:strCfgNoSheet";
+    QTest::newRow("Set only") << QJsonObject{{"sheets", QJsonArray{sheet("Set", good)}}} << "" << "en:strCfgNoSheet";
+    QTest::newRow("only the header") << one(Cells{}) << "" << "en:strInputCfgRows: 0";
+    QTest::newRow("truncated file") << one(good) << "truncate" << "en:strCfgUnreadable";
+    QTest::newRow("not a zip") << QJsonObject() << "not a workbook" << "en:strCfgUnreadable";
+    QTest::newRow("no such file") << QJsonObject() << "" << "en:strCfgUnreadable";
 }
 
 void TstShowSet::hostileWorkbooks()
 {
     QFETCH(QJsonObject, layout);
     QFETCH(QString, bytes);
-    QFETCH(QString, refused);
+    QFETCH(QString, why);
     wgtShowSet page(2);
     page.setWriteLevel(3);
-    QString file = layout.isEmpty() ? m_dir.filePath("text.xlsx") : make(layout);
+    QString file = layout.isEmpty() ? m_dir.filePath(bytes.isEmpty() ? "missing.xlsx" : "text.xlsx") : make(layout);
     if (bytes == QLatin1String("truncate")) {
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadWrite));
@@ -601,20 +668,161 @@ void TstShowSet::hostileWorkbooks()
     const QStringList texts = import(page, file);
     QCOMPARE(m_device.writes.size(), 0);
     QCOMPARE(texts.size(), 1);
-    QVERIFY2(texts.first().startsWith(QLatin1String("en:strInputCfgFail")), qPrintable(texts.first()));
-    if (!refused.isEmpty())
-        QVERIFY2(texts.first().endsWith(QStringLiteral("en:strInputCfgRefused: ") + refused), qPrintable(texts.first()));
+    QCOMPARE(texts.first(), QStringLiteral("en:strInputCfgFail\n") + why);
 }
 
-void TstShowSet::importRefusedRows()
+void TstShowSet::importAnswers_data()
 {
+    QTest::addColumn<QString>("coreSts");        // the data core's row verdict
+    QTest::addColumn<QString>("answer30001");    // the device's answer for the row 2 parameter
+    QTest::addColumn<QString>("answer30002");    // and for row 3
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("all accepted") << "1" << "accepted" << "accepted"
+                                  << "en:strInputCfgSuccess\nen:strCfgAccepted: 2 / 2";
+    QTest::newRow("the data core refuses") << "0" << "accepted" << "accepted"
+                                           << "en:strInputCfgFail\nen:strCfgAccepted: 0 / 2\nen:strInputCfgRefused: 2, 3";
+    QTest::newRow("the device refuses one") << "1" << "accepted" << "refused"
+                                            << "en:strInputCfgFail\nen:strCfgAccepted: 1 / 2\nen:strInputCfgRefused: 3";
+    QTest::newRow("one given up") << "1" << "unanswered" << "accepted"
+                                  << "en:strInputCfgFail\nen:strCfgAccepted: 1 / 2\nen:strCfgUnanswered: 2";
+    QTest::newRow("refused and given up") << "1" << "unanswered" << "refused"
+                                          << "en:strInputCfgFail\nen:strCfgAccepted: 0 / 2\nen:strInputCfgRefused: 3"
+                                             "\nen:strCfgUnanswered: 2";
+}
+
+void TstShowSet::importAnswers()
+{
+    QFETCH(QString, coreSts);
+    QFETCH(QString, answer30001);
+    QFETCH(QString, answer30002);
+    QFETCH(QString, message);
     wgtShowSet page(2);
     page.setWriteLevel(3);
-    m_device.writeSts = "0";
+    m_device.writeSts = coreSts;
+    m_device.answers = {{30001, answer30001}, {30002, answer30002}};
     const QString file = make({{"sheets", QJsonArray{sheet("set", Cells{{30001, "5"}, {30002, "11"}})}}});
     const QStringList texts = import(page, file);
     QCOMPARE(m_device.writes.size(), 1);
-    QCOMPARE(texts.last(), QStringLiteral("en:strInputCfgFail\nen:strInputCfgRefused: 2, 3"));
+    QCOMPARE(texts.last(), message);
+    // The device's word was asked for only where the data core had taken the write.
+    QCOMPARE(m_device.answerAsks > 0, coreSts == QLatin1String("1"));
+}
+
+void TstShowSet::importProgress()
+{
+    wgtShowSet page(2);
+    page.setWriteLevel(3);
+    m_device.deviceAnswer = QStringLiteral("waiting");
+    const QString file = make({{"sheets", QJsonArray{sheet("set", Cells{{30001, "5"}, {30002, "11"}})}}});
+    QStringList progress;
+    bool reportedEarly = false;
+    // The device answers one row, then the other, while the busy box is up.
+    const auto busyBox = [this]() -> wgtWait * {
+        const auto boxes = m_main->findChildren<wgtWait *>();
+        for (wgtWait *box : boxes) {
+            if (box->isVisible())
+                return box;
+        }
+        return nullptr;
+    };
+    QTimer step;
+    connect(&step, &QTimer::timeout, [&] {
+        wgtWait *box = busyBox();
+        if (!box)
+            return;
+        if (progress.isEmpty() || progress.last() != box->text())
+            progress.append(box->text());
+        const auto boxes = m_main->findChildren<WgtMsgBox_H *>();
+        for (WgtMsgBox_H *shown : boxes)
+            reportedEarly = reportedEarly || (shown->isVisible() && progress.size() > 1);
+        if (m_device.answers.isEmpty())
+            m_device.answers.insert(30001, QStringLiteral("accepted"));
+        else if (m_device.answerAsks > 10)
+            m_device.answers.insert(30002, QStringLiteral("accepted"));
+    });
+    step.start(30);
+    const QStringList texts = import(page, file);
+    QCOMPARE(texts.last(), QStringLiteral("en:strInputCfgSuccess\nen:strCfgAccepted: 2 / 2"));
+    QCOMPARE(progress, (QStringList{"en:strCfgWriting\n0 / 2", "en:strCfgWriting\n1 / 2"}));
+    QVERIFY(!reportedEarly);
+    QVERIFY(!busyBox());
+}
+
+void TstShowSet::importRights_data()
+{
+    QTest::addColumn<int>("writeLevel");
+    QTest::addColumn<int>("atPress");
+    QTest::addColumn<int>("atOk");
+    QTest::addColumn<int>("writes");
+    QTest::newRow("rights kept") << 4 << 4 << 4 << 1;
+    QTest::newRow("logout while the box is open") << 3 << 3 << -1 << 0;
+    QTest::newRow("rights lowered while the box is open") << 4 << 4 << 3 << 0;
+    QTest::newRow("below the group's level at the press") << 4 << 3 << 3 << 0;
+}
+
+void TstShowSet::importRights()
+{
+    QFETCH(int, writeLevel);
+    QFETCH(int, atPress);
+    QFETCH(int, atOk);
+    QFETCH(int, writes);
+    wgtShowSet page(2);
+    page.setWriteLevel(writeLevel);
+    m_main->m_user.auth = atPress;
+    m_chosen = make({{"sheets", QJsonArray{sheet("set", Cells{{30001, "5"}})}}});
+    BoxAnswer answers(m_main, QStringLiteral("btnOk"));
+    answers.beforeAnswer = [&] { m_main->m_user.auth = atOk; };
+    w<QPushButton>(page, "pushButton_3")->click();
+    QCOMPARE(m_device.writes.size(), writes);
+}
+
+void TstShowSet::keypadAndImportAgree_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("written");
+    // 30040: 0-60 whole; 30041: -5.0-5.0 in 0.1; 30042: 1.60-2.40 in 0.01.
+    QTest::newRow("whole: upper limit") << 30040 << "60" << true;
+    QTest::newRow("whole: above") << 30040 << "61" << false;
+    QTest::newRow("whole: 2.5 not rounded") << 30040 << "2.5" << false;
+    QTest::newRow("whole: 2.0") << 30040 << "2.0" << true;
+    QTest::newRow("0.1: negative") << 30041 << "-4.2" << true;
+    QTest::newRow("0.1: lower limit") << 30041 << "-5" << true;
+    QTest::newRow("0.1: below") << 30041 << "-5.1" << false;
+    QTest::newRow("0.1: -4.25 not rounded") << 30041 << "-4.25" << false;
+    QTest::newRow("0.01: 1.81") << 30042 << "1.81" << true;
+    QTest::newRow("0.01: 1.805 not rounded") << 30042 << "1.805" << false;
+    QTest::newRow("0.01: 2.40 at the limit") << 30042 << "2.40" << true;
+    QTest::newRow("0.01: 2.401") << 30042 << "2.401" << false;
+    QTest::newRow("0.01: exponent form") << 30042 << "2e0" << true;
+    QTest::newRow("nan") << 30042 << "nan" << false;
+    QTest::newRow("inf") << 30040 << "inf" << false;
+    QTest::newRow("empty") << 30040 << "" << false;
+}
+
+// One rule for a typed and an imported number: the keypad takes what the import writes.
+void TstShowSet::keypadAndImportAgree()
+{
+    QFETCH(int, id);
+    QFETCH(QString, text);
+    QFETCH(bool, written);
+    ParaStruct number;
+    for (const ParaStruct &p : m_groups.map[DevProtoKey{2, 3}][QStringLiteral("set")].first().paras) {
+        if (p.varID == id)
+            number = p;
+    }
+    LineEditExt field;
+    field.setRule(NumberRule::of(number));
+    QCOMPARE(field.accepts(text), written);
+
+    wgtShowSet page(3);
+    page.setWriteLevel(3);
+    const QVariant cell = text.isEmpty() ? QVariant() : QVariant(text);
+    import(page, make({{"sheets", QJsonArray{sheet("set", Cells{{id, cell}})}}}));
+    QCOMPARE(m_device.writes.size(), written ? 1 : 0);
+    if (written)
+        QCOMPARE(m_device.writes.first().value, text);
 }
 
 void TstShowSet::workbookWithoutProtocol()

@@ -6,19 +6,24 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include "LanguageInterface.h"
 #include "LoginManageInterface.h"
 #include "barfixture.h"
+#include "boxanswer.h"
 #include "formmain.h"
 #include "pagegroup.h"
+#include "numberrule.h"
 #include "pagesystemsettings.h"
 #include "simpanel.h"
 #include "textfit.h"
 #include "wgtleftmenubar.h"
 #include "wgtmsgbox_h.h"
 #include "wgtshowset.h"
+#include "wgtwait.h"
+#include "xlsxdocument.h"
 
 using namespace BarFixture;
 
@@ -42,12 +47,23 @@ private slots:
     void textsWrittenAndReadBack();
     void clockSynchronised();
     void exportThenImport();
+    void importProgress_data() { languages(); }
+    void importProgress();
+    void importRefusedByTheDevice_data() { languages(); }
+    void importRefusedByTheDevice();
+    void importRowRefused_data() { languages(); }
+    void importRowRefused();
+    void companyRefusedByTheDevice();
     void screenshotAndFit();
     void lowerLevelsAndLogout();
     void moduleRowOfModel0();
 
 private:
     wgtShowSet *openIdentity(int set);
+    QString exportLive(wgtShowSet *page);
+    void languages();
+    // What does not fit in the message boxes open now.
+    QStringList unfitInOpenBoxes() const;
     QString simValue(int id) { return m_panel.sim().value(id); }
     QStringList press(QAbstractButton *button) { return m_panel.press(button); }
     QString word(const char *key) const { return m_main->m_language->getWord(QString::fromLatin1(key)); }
@@ -131,20 +147,176 @@ void TstShowSetSim::clockSynchronised()
     QCOMPARE(simValue(20026), QString::number(now.time().hour()));
 }
 
-void TstShowSetSim::exportThenImport()
+QString TstShowSetSim::exportLive(wgtShowSet *page)
 {
-    wgtShowSet *page = openIdentity(2);
     const QString chosen = QDir::current().filePath(QStringLiteral("data/upsCfg_sim"));
     QFile::remove(chosen + ".xlsx");
     m_panel.setChosenFile(chosen);
-    QCOMPARE(press(w<QPushButton>(page, "pushButton_2")), QStringList{word("strOutputCfgSuccess")});
-    QVERIFY(QFile::exists(chosen + ".xlsx"));
-    m_panel.setChosenFile(chosen + ".xlsx");
+    if (press(w<QPushButton>(page, "pushButton_2")) != QStringList{word("strOutputCfgSuccess")})
+        return QString();
+    return chosen + ".xlsx";
+}
+
+void TstShowSetSim::exportThenImport()
+{
+    wgtShowSet *page = openIdentity(2);
+    const QString file = exportLive(page);
+    QVERIFY(QFile::exists(file));
+    m_panel.setChosenFile(file);
 
     const QStringList texts = press(w<QPushButton>(page, "pushButton_3"));
     QCOMPARE(texts.size(), 2);
     QVERIFY2(texts.first().startsWith(word("strInputCfgWrite")), qPrintable(texts.first()));
-    QCOMPARE(texts.last(), word("strInputCfgSuccess"));
+    const int rows = texts.first().section(QLatin1Char('\n'), 0, 0).section(QStringLiteral(": "), 1).toInt();
+    QVERIFY(rows > 1);
+    QCOMPARE(texts.last(), QStringLiteral("%1\n%2: %3 / %3").arg(word("strInputCfgSuccess"), word("strCfgAccepted")).arg(rows));
+}
+
+void TstShowSetSim::languages()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("Chinese") << 0 << "zh";
+    QTest::newRow("English") << 1 << "en";
+    QTest::newRow("Russian") << 2 << "ru";
+}
+
+QStringList TstShowSetSim::unfitInOpenBoxes() const
+{
+    QStringList unfit;
+    for (WgtMsgBox_H *box : m_main->findChildren<WgtMsgBox_H *>()) {
+        if (box->isVisible())
+            unfit += clippedTexts(box);
+    }
+    return unfit;
+}
+
+// The busy box counts the device's answers; the end message comes after it is gone.
+void TstShowSetSim::importProgress()
+{
+    QFETCH(int, language);
+    QFETCH(QString, tag);
+    wgtShowSet *page = openIdentity(2);
+    const QString file = exportLive(page);
+    QVERIFY(QFile::exists(file));
+    switchLanguage(m_main->m_language, language);
+    QStringList progress;
+    QStringList unfit;
+    bool shot = false;
+    bool boxWithBusy = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        for (wgtWait *busy : m_main->findChildren<wgtWait *>()) {
+            if (!busy->isVisible())
+                continue;
+            if (progress.isEmpty() || progress.last() != busy->text())
+                progress.append(busy->text());
+            for (WgtMsgBox_H *box : m_main->findChildren<WgtMsgBox_H *>())
+                boxWithBusy = boxWithBusy || box->isVisible();
+            if (!shot && progress.size() > 3) {
+                shot = saveShot(m_main, QStringLiteral("cfg_import_progress_%1.png").arg(tag));
+                unfit += clippedTexts(busy);
+            }
+        }
+    });
+    watch.start(20);
+    m_panel.setChosenFile(file);
+    const QStringList texts = press(w<QPushButton>(page, "pushButton_3"));
+    watch.stop();
+    switchLanguage(m_main->m_language, 1);
+    QCOMPARE(texts.size(), 2);
+    QVERIFY(shot);
+    QVERIFY(!boxWithBusy);
+    QVERIFY2(progress.size() > 3, qPrintable(progress.join(" | ")));
+    QVERIFY(allFit(unfit));
+}
+
+// Every write answered with exception 4: nothing is reported as imported, the rows are named.
+void TstShowSetSim::importRefusedByTheDevice()
+{
+    QFETCH(int, language);
+    QFETCH(QString, tag);
+    wgtShowSet *page = openIdentity(2);
+    const QString file = exportLive(page);
+    QVERIFY(QFile::exists(file));
+    switchLanguage(m_main->m_language, language);
+    QVERIFY(m_panel.sim().command(QStringLiteral("fault exception 4 count 400")).startsWith("ok"));
+    QStringList unfit;
+    BoxAnswer answers(m_main, QStringLiteral("btnOk"));
+    answers.beforeAnswer = [&] {
+        if (answers.texts.size() != 2)
+            return;
+        unfit = unfitInOpenBoxes();
+        saveShot(m_main, QStringLiteral("cfg_import_refused_%1.png").arg(tag));
+    };
+    m_panel.setChosenFile(file);
+    w<QPushButton>(page, "pushButton_3")->click();
+    QCoreApplication::processEvents();
+    QVERIFY(m_panel.sim().command(QStringLiteral("fault none")).startsWith("ok"));
+    const QStringList texts = answers.texts;
+    const QStringList lines = texts.value(1).split(QLatin1Char('\n'));
+    const QString refusedWord = word("strInputCfgRefused");
+    const QString acceptedWord = word("strCfgAccepted");
+    const QString failWord = word("strInputCfgFail");
+    switchLanguage(m_main->m_language, 1);
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(lines.value(0), failWord);
+    QVERIFY2(lines.value(1).startsWith(acceptedWord + QStringLiteral(": 0 / ")), qPrintable(lines.value(1)));
+    QVERIFY2(lines.value(2).startsWith(refusedWord + QStringLiteral(": ")), qPrintable(lines.value(2)));
+    QCOMPARE(lines.size(), 3);   // refused, none left unanswered
+    QVERIFY(allFit(unfit));
+}
+
+// A row its parameter refuses: nothing is written, the row is named with its reason.
+void TstShowSetSim::importRowRefused()
+{
+    QFETCH(int, language);
+    QFETCH(QString, tag);
+    wgtShowSet *page = openIdentity(2);
+    ParaStruct number;
+    for (const GroupStruct &group : PageGroup::settingsGroups(2)) {
+        for (const ParaStruct &para : group.paras) {
+            if (para.editType == 3 && number.varID == 0)
+                number = para;
+        }
+    }
+    QVERIFY(number.varID != 0);
+    const QString bad = QDir::current().filePath(QStringLiteral("data/upsCfg_bad.xlsx"));
+    {
+        QXlsx::Document doc;
+        QVERIFY(doc.workbook()->addSheet(QStringLiteral("set")));
+        doc.write(2, 2, number.varID);
+        doc.write(2, 3, QString::number(double(number.maxValue) + 1));
+        QVERIFY(doc.saveAs(bad));
+    }
+    switchLanguage(m_main->m_language, language);
+    QStringList unfit;
+    BoxAnswer refusal(m_main, QStringLiteral("btnOk"));
+    refusal.beforeAnswer = [&] {
+        unfit = unfitInOpenBoxes();
+        saveShot(m_main, QStringLiteral("cfg_import_row_refused_%1.png").arg(tag));
+    };
+    m_panel.setChosenFile(bad);
+    w<QPushButton>(page, "pushButton_3")->click();
+    QCoreApplication::processEvents();
+    const QString expected = QStringLiteral("%1 2: %2 ").arg(word("strCfgRow"), word("strOutOfRange"))
+                             + NumberRule::of(number).limits();
+    switchLanguage(m_main->m_language, 1);
+    QCOMPARE(refusal.texts.size(), 1);
+    QVERIFY2(refusal.texts.first().endsWith(expected), qPrintable(refusal.texts.first()));
+    QVERIFY(allFit(unfit));
+}
+
+void TstShowSetSim::companyRefusedByTheDevice()
+{
+    wgtShowSet *page = openIdentity(2);
+    QVERIFY(m_panel.sim().command(QStringLiteral("fault exception 4 count 400")).startsWith("ok"));
+    w<QLineEdit>(page, "lineEditCompany")->setText(QStringLiteral("Refused Co"));
+    const QStringList texts = press(w<QPushButton>(page, "btnSet"));
+    QVERIFY(m_panel.sim().command(QStringLiteral("fault none")).startsWith("ok"));
+    QCOMPARE(texts, (QStringList{word("strConfirm"), word("strWriteRefused")}));
+    // The field keeps the text for another try.
+    QCOMPARE(w<QLineEdit>(page, "lineEditCompany")->text(), QStringLiteral("Refused Co"));
 }
 
 void TstShowSetSim::screenshotAndFit()

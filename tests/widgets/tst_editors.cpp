@@ -13,6 +13,7 @@
 #include "fakelanguage.h"
 #include "formmain.h"
 #include "lineeditext.h"
+#include "numberrule.h"
 #include "p_keyboard.h"
 #include "switchbutton.h"
 #include "timebox.h"
@@ -53,10 +54,13 @@ private slots:
     void comboBoxUnknownValue();
     void numberField_data();
     void numberField();
+    void numberFieldHint_data();
     void numberFieldHint();
     void timeBoxShows_data();
     void timeBoxShows();
     void timeBoxEmits();
+    void timeBoxRange_data();
+    void timeBoxRange();
     void switchStates_data();
     void switchStates();
     void switchGeometryAndTaps();
@@ -217,34 +221,48 @@ void TstEditors::numberField_data()
 {
     QTest::addColumn<float>("lower");
     QTest::addColumn<float>("upper");
+    QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("accepted");
 
-    QTest::newRow("upper limit") << 0.f << 50.f << "50" << true;
-    QTest::newRow("inside") << 0.f << 50.f << "12.5" << true;
-    QTest::newRow("lower limit 0.1") << 0.1f << 50.f << "0.1" << true;
-    QTest::newRow("negative limit") << -10.f << 10.f << "-10" << true;
-    QTest::newRow("above") << 0.f << 50.f << "50.5" << false;
-    QTest::newRow("below") << 0.f << 50.f << "-1" << false;
-    QTest::newRow("empty") << 0.f << 50.f << "" << false;
-    QTest::newRow("minus alone") << 0.f << 50.f << "-" << false;
-    QTest::newRow("point alone") << 0.f << 50.f << "." << false;
-    QTest::newRow("two points") << 0.f << 50.f << "1.2.3" << false;
-    QTest::newRow("inner blank") << 0.f << 50.f << "12 3" << false;
-    QTest::newRow("overflow") << -1e30f << 1e30f << "1e400" << false;
-    QTest::newRow("upper 0 takes 0") << 0.f << 0.f << "0" << true;
-    QTest::newRow("upper 0 refuses no number") << 0.f << 0.f << "abc" << false;
+    QTest::newRow("upper limit") << 0.f << 50.f << 0 << "50" << true;
+    QTest::newRow("inside 0.1") << 0.f << 50.f << 1 << "12.5" << true;
+    QTest::newRow("lower limit 0.1") << 0.1f << 50.f << 1 << "0.1" << true;
+    QTest::newRow("negative limit") << -10.f << 10.f << 0 << "-10" << true;
+    QTest::newRow("above") << 0.f << 50.f << 1 << "50.5" << false;
+    QTest::newRow("below") << 0.f << 50.f << 0 << "-1" << false;
+    QTest::newRow("empty") << 0.f << 50.f << 0 << "" << false;
+    QTest::newRow("minus alone") << 0.f << 50.f << 0 << "-" << false;
+    QTest::newRow("point alone") << 0.f << 50.f << 0 << "." << false;
+    QTest::newRow("two points") << 0.f << 50.f << 0 << "1.2.3" << false;
+    QTest::newRow("inner blank") << 0.f << 50.f << 0 << "12 3" << false;
+    QTest::newRow("overflow") << -1e30f << 1e30f << 0 << "1e400" << false;
+    QTest::newRow("nan") << -1e30f << 1e30f << 0 << "nan" << false;
+    QTest::newRow("inf") << -1e30f << 1e30f << 0 << "inf" << false;
+    QTest::newRow("-inf") << -1e30f << 1e30f << 0 << "-inf" << false;
+    QTest::newRow("upper 0 takes 0") << 0.f << 0.f << 0 << "0" << true;
+    QTest::newRow("upper 0 refuses no number") << 0.f << 0.f << 0 << "abc" << false;
+    // Finer than the parameter holds: refused, never rounded.
+    QTest::newRow("whole refuses 2.5") << 0.f << 60.f << 0 << "2.5" << false;
+    QTest::newRow("whole takes 2.0") << 0.f << 60.f << 0 << "2.0" << true;
+    QTest::newRow("0.01 refuses 1.805") << 1.6f << 2.4f << 2 << "1.805" << false;
+    QTest::newRow("0.01 takes 1.81") << 1.6f << 2.4f << 2 << "1.81" << true;
+    QTest::newRow("0.01 takes 2.26") << 2.2f << 2.3f << 2 << "2.26" << true;
+    QTest::newRow("0.01 refuses 2.255") << 2.2f << 2.3f << 2 << "2.255" << false;
+    QTest::newRow("0.1 negative refuses -4.25") << -5.f << 5.f << 1 << "-4.25" << false;
+    QTest::newRow("0.1 negative takes -4.2") << -5.f << 5.f << 1 << "-4.2" << true;
 }
 
 void TstEditors::numberField()
 {
     QFETCH(float, lower);
     QFETCH(float, upper);
+    QFETCH(int, decimals);
     QFETCH(QString, typed);
     QFETCH(bool, accepted);
 
     LineEditExt field(m_main);
-    field.setRange(upper, lower);
+    field.setRule(NumberRule{upper, lower, decimals});
     field.setText("7");
     QSignalSpy changes(&field, &LineEditExt::sendChangeVal);
     release(&field);
@@ -266,17 +284,30 @@ void TstEditors::numberField()
     QCOMPARE(changes.count(), 0);
 }
 
+void TstEditors::numberFieldHint_data()
+{
+    QTest::addColumn<float>("lower");
+    QTest::addColumn<float>("upper");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("hint");
+
+    QTest::newRow("whole") << 0.f << 100.f << 0 << "0-100";
+    QTest::newRow("0.01") << 1.6f << 2.4f << 2 << "1.60-2.40, 0.01";
+    QTest::newRow("0.1 negative") << -1.5f << 50.5f << 1 << "-1.5-50.5, 0.1";
+    QTest::newRow("upper 0") << -5.f << 0.f << 1 << "";
+}
+
 void TstEditors::numberFieldHint()
 {
+    QFETCH(float, lower);
+    QFETCH(float, upper);
+    QFETCH(int, decimals);
+    QFETCH(QString, hint);
     LineEditExt field(m_main);
-    field.setRange(100, 0);
-    QCOMPARE(field.rangeHint(), QString("0-100"));
-    field.setRange(50.5f, -1.5f);
-    QCOMPARE(field.rangeHint(), QString("-1.5-50.5"));
-    field.setRange(0, -5);
-    QCOMPARE(field.rangeHint(), QString());
+    field.setRule(NumberRule{upper, lower, decimals});
+    QCOMPARE(field.rangeHint(), hint);
     release(&field);
-    QCOMPARE(g_keyBoard->findChild<QLineEdit *>("lineEdit")->placeholderText(), QString());
+    QCOMPARE(g_keyBoard->findChild<QLineEdit *>("lineEdit")->placeholderText(), hint);
     g_keyBoard->findChild<QPushButton *>("pushButton_Cancel")->click();
 }
 
@@ -286,7 +317,8 @@ void TstEditors::timeBoxShows_data()
     QTest::addColumn<QString>("hour");
     QTest::addColumn<QString>("minute");
     QTest::newRow("750") << 750 << "12" << "30";
-    QTest::newRow("1499") << 1499 << "24" << "59";
+    QTest::newRow("1499: no hour 24, the hour stays") << 1499 << "03" << "59";
+    QTest::newRow("1439") << 1439 << "23" << "59";
     QTest::newRow("1500 keeps the hour") << 1500 << "03" << "00";
     QTest::newRow("0") << 0 << "00" << "00";
 }
@@ -299,7 +331,7 @@ void TstEditors::timeBoxShows()
     TimeBox box(m_main);
     const auto boxes = box.findChildren<ComboBoxBase *>();
     QCOMPARE(boxes.size(), 2);
-    QCOMPARE(boxes.at(0)->count(), 25);
+    QCOMPARE(boxes.at(0)->count(), 24);
     QCOMPARE(boxes.at(1)->count(), 60);
     QSignalSpy changes(&box, &TimeBox::sendChangeVal);
     box.setCurrVal(185);
@@ -319,6 +351,58 @@ void TstEditors::timeBoxEmits()
     QCOMPARE(changes.count(), 2);
     QCOMPARE(changes.at(0).at(0).toString(), QString("720"));
     QCOMPARE(changes.at(1).at(0).toString(), QString("750"));
+}
+
+void TstEditors::timeBoxRange_data()
+{
+    QTest::addColumn<float>("lower");
+    QTest::addColumn<float>("upper");
+    QTest::addColumn<QString>("firstHour");
+    QTest::addColumn<QString>("lastHour");
+    QTest::addColumn<QString>("hour");
+    QTest::addColumn<QString>("minute");
+    QTest::addColumn<QString>("sent");   // empty: refused, the box back at 05:15
+
+    QTest::newRow("whole day") << 0.f << 1439.f << "00" << "23" << "23" << "59" << "1439";
+    QTest::newRow("upper 0: whole day") << 0.f << 0.f << "00" << "23" << "00" << "00" << "0";
+    QTest::newRow("01:00-10:00 takes 10:00") << 60.f << 600.f << "01" << "10" << "10" << "00" << "600";
+    QTest::newRow("01:00-10:00 refuses 10:30") << 60.f << 600.f << "01" << "10" << "10" << "30" << "";
+    QTest::newRow("00:30-23:59 refuses 00:10") << 30.f << 1439.f << "00" << "23" << "00" << "10" << "";
+}
+
+void TstEditors::timeBoxRange()
+{
+    QFETCH(float, lower);
+    QFETCH(float, upper);
+    QFETCH(QString, firstHour);
+    QFETCH(QString, lastHour);
+    QFETCH(QString, hour);
+    QFETCH(QString, minute);
+    QFETCH(QString, sent);
+    ParaStruct para;
+    para.editType = 8;
+    para.minValue = lower;
+    para.maxValue = upper;
+    TimeBox box(m_main);
+    box.setRange(MinuteRange::of(para));
+    box.setCurrVal(5 * 60 + 15);
+    const auto boxes = box.findChildren<ComboBoxBase *>();
+    QCOMPARE(boxes.at(0)->itemText(0), firstHour);
+    QCOMPARE(boxes.at(0)->itemText(boxes.at(0)->count() - 1), lastHour);
+    QSignalSpy changes(&box, &TimeBox::sendChangeVal);
+    {
+        const QSignalBlocker quiet(boxes.at(0));
+        boxes.at(0)->setCurrentIndex(boxes.at(0)->findText(hour));
+    }
+    boxes.at(1)->setCurrentIndex(boxes.at(1)->findText(minute));
+    if (sent.isEmpty()) {
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(boxes.at(0)->currentText(), QString("05"));
+        QCOMPARE(boxes.at(1)->currentText(), QString("15"));
+    } else {
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.at(0).at(0).toString(), sent);
+    }
 }
 
 void TstEditors::switchStates_data()

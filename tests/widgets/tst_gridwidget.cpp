@@ -7,6 +7,7 @@
 
 #include "CustomEventType.h"
 #include "boxanswer.h"
+#include "comboboxbase.h"
 #include "comboboxext.h"
 #include "fakelanguage.h"
 #include "formmain.h"
@@ -67,6 +68,8 @@ private slots:
     void valueTexts();
     void writes_data();
     void writes();
+    void editorAfterTheWrite_data();
+    void editorAfterTheWrite();
     void languageChangeRefillsTheChoices();
 
 private:
@@ -358,6 +361,61 @@ void TstGridWidget::writes()
     QVERIFY(m_main->m_timer->isActive());
     // A write's reply is no read: the page shows no value from it.
     QCOMPARE(m_page.first().value, QString());
+}
+
+void TstGridWidget::editorAfterTheWrite_data()
+{
+    QTest::addColumn<int>("editType");
+    QTest::addColumn<QString>("answer");   // to both boxes: the list's own question, then the write's
+    QTest::addColumn<QString>("sts");
+    QTest::addColumn<QString>("shown");    // the editor's text afterwards
+
+    // The device holds 5 (number), word 10 (list) and 01:40 (hour box).
+    QTest::newRow("number, cancelled") << 3 << "btnCancel" << "1" << "";
+    QTest::newRow("number, refused") << 3 << "btnOk" << "0" << "";
+    QTest::newRow("number, accepted") << 3 << "btnOk" << "1" << "12";
+    QTest::newRow("list, refused") << 4 << "btnOk" << "0" << "en:10";
+    QTest::newRow("list, accepted") << 4 << "btnOk" << "1" << "en:11";
+    QTest::newRow("hour box, cancelled") << 8 << "btnCancel" << "1" << "01";
+    QTest::newRow("hour box, refused") << 8 << "btnOk" << "0" << "01";
+    QTest::newRow("hour box, accepted") << 8 << "btnOk" << "1" << "03";
+}
+
+// A write that does not go through leaves the editor showing what the device holds.
+void TstGridWidget::editorAfterTheWrite()
+{
+    QFETCH(int, editType);
+    QFETCH(QString, answer);
+    QFETCH(QString, sts);
+    QFETCH(QString, shown);
+    m_page = {para(7, editType, editType == 4 ? QList<qint32>{10, 11} : QList<qint32>{}, 0,
+                   editType == 8 ? 1439 : 100)};
+    m_comm.values = {{7, editType == 3 ? "5" : editType == 4 ? "10" : "100"}};
+    m_comm.writeSts = sts;
+    GridWidget grid(0, &m_comm, 12, &m_page, m_main);
+    grid.show();
+    grid.updateItems(kDevice, 0);
+    grid.sendCmdDatavID(1200);
+    ItemWidget *row = grid.rowAt(0, 0);
+    QVERIFY(row);
+
+    BoxAnswer boxes(m_main, answer);
+    QString now;
+    if (editType == 3) {
+        auto *field = row->findChild<LineEditExt *>();
+        field->setText("12");
+        QMetaObject::invokeMethod(field, "sendChangeVal", Q_ARG(QString, "12"));
+        now = field->text();
+    } else if (editType == 4) {
+        auto *list = row->findChild<ComboBoxExt *>();
+        list->setCurrentIndex(1);
+        now = list->currentText();
+    } else {
+        auto *hour = row->findChildren<ComboBoxBase *>().first();
+        hour->setCurrentIndex(hour->findText("03"));
+        now = hour->currentText();
+    }
+    QCOMPARE(now, shown);
 }
 
 void TstGridWidget::languageChangeRefillsTheChoices()

@@ -73,6 +73,7 @@ private slots:
     void groupHoldsEveryEditor();
     void firstPageReadsAllTwelve();
     void numberEditReachesTheDevice();
+    void numberFinerThanItsStepIsRefused();
     void listEditReachesTheDevice();
     void switchEditReachesTheDevice();
     void screenshotAndTextFit();
@@ -193,6 +194,30 @@ void TstGridWidgetSim::numberEditReachesTheDevice()
     QVERIFY(readsBack(page, 20112, QStringLiteral("321")));
     // The periodic reads keep what was typed in the field.
     QCOMPARE(field->text(), QStringLiteral("321"));
+}
+
+void TstGridWidgetSim::numberFinerThanItsStepIsRefused()
+{
+    GridPage page(m_mixed, m_group.f9);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const QString before = simValue(20095);
+    auto *field = rowOf(page, 20095)->findChild<LineEditExt *>();
+    QTest::mouseClick(field, Qt::LeftButton);
+    QVERIFY(g_keyBoard && g_keyBoard->isVisible());
+    auto *line = g_keyBoard->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
+    QCOMPARE(line->placeholderText(), QStringLiteral("2.20-2.30, 0.01"));
+    line->setText(QStringLiteral("2.255"));
+    BoxAnswer boxes(m_main, QStringLiteral("btnOk"));
+    g_keyBoard->findChild<QPushButton *>(QStringLiteral("pushButton_Enter"))->click();
+    // Refused as it stands: the keypad is back with its hint, nothing asked, nothing written.
+    QTRY_VERIFY(g_keyBoard->isVisible());
+    QCOMPARE(line->placeholderText(), QStringLiteral("2.20-2.30, 0.01"));
+    line->setText(QStringLiteral("2.26"));
+    g_keyBoard->findChild<QPushButton *>(QStringLiteral("pushButton_Enter"))->click();
+    QCOMPARE(boxes.texts, QStringList{m_main->m_language->getWord(QStringLiteral("strConfirm"))});
+    QTRY_COMPARE_WITH_TIMEOUT(simValue(20095), QStringLiteral("2.26"), 8000);
+    QVERIFY(before != QStringLiteral("2.26"));
 }
 
 void TstGridWidgetSim::listEditReachesTheDevice()

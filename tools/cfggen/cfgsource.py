@@ -195,6 +195,29 @@ def _address_step(row, v_step, a_step):
     return v_step * max(1, row["bytes"] // 2)
 
 
+FLOAT_CODES = {13, 14, 15}
+
+
+def _decimals_of(step):
+    """Digits after the point of a step such as 0.01; None when it has more than six."""
+    for d in range(7):
+        scaled = step * 10 ** d
+        if abs(scaled - round(scaled)) < 1e-9 * max(1.0, abs(scaled)):
+            return d
+    return None
+
+
+def held_decimals(row):
+    """The decimals a number parameter holds: what readers keep (vPrec) and, for an integer
+    register, what its scale (coff) leaves; the finer of the two is never written."""
+    kept = _decimals_of(1.0 / row["vPrec"]) if row["vPrec"] > 0 else 0
+    kept = 0 if kept is None else kept
+    if row["pvType"] in FLOAT_CODES:
+        return kept
+    scale = _decimals_of(abs(row["coff"])) if row["coff"] else 0
+    return kept if scale is None else min(kept, scale)
+
+
 def _expand(src):
     base = _base_row(src)
     n, v_step, a_step = _parse_rep(src.get("rep", ""), src["_where"])
@@ -318,7 +341,8 @@ def load_groups(src_dir, devproto):
                     "auxText2": "", "nameWord": row["vNameId"], "auxInt3": 0,
                     "unitWord": row["vUnit"], "editType": row["edit"],
                     "items": list(row["items"]), "maxValue": row["max"],
-                    "minValue": row["min"], "auxInt4": 0, "nameIndex": row["nidx"],
+                    "minValue": row["min"], "auxInt4": held_decimals(row),
+                    "nameIndex": row["nidx"],
                     "auxFloat1": 0.0, "value": "", "auxText3": "",
                 })
             group = {"f%d" % i: _int(src, "f%d" % i) for i in range(10)}
