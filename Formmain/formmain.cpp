@@ -33,13 +33,7 @@
 #include "corelanguage.h"
 #include "eventtable.h"
 #include "loginui.h"
-#include "pagealarm.h"
-#include "pageextend.h"
-#include "pageoperate.h"
-#include "pagesysoverview.h"
-#include "pagesystemsettings.h"
-#include "pageupsscope.h"
-#include "upsmod.h"
+#include "pagesets.h"
 #include "wgtbgscreen.h"
 #include "wgtleftmenubar.h"
 #include "wgtmsgbox_h.h"
@@ -53,8 +47,6 @@ namespace {
 
 FormMain *s_instance = nullptr;
 int g_loginState = -1;   // -1 logged out, 1 logged in
-
-constexpr int kPageSets = 5;
 
 UserInfo loggedOutUser()
 {
@@ -357,7 +349,7 @@ void FormMain::initUI()
     connect(m_serialPort, &wgtSerialPort::sigCurProtoChange, m_stack, &QStackedWidget::setCurrentIndex);
     mainLayout->addWidget(backdrop);
 
-    for (int set = 0; set < kPageSets; ++set)
+    for (int set = 0; set < PageSets::kCount; ++set)
         buildPageSet(set);
     m_stack->setCurrentIndex(2);
 }
@@ -386,15 +378,8 @@ void FormMain::buildPageSet(int set)
     container->setLayout(layout);
     connect(menu, &wgtLeftMenuBar::sigCurPageChange, pages, &QStackedWidget::setCurrentIndex);
 
-    pages->addWidget(new PageSysOverview(set));
-    pages->addWidget(new PageExtend(set));
-    if (set == 0)
-        pages->addWidget(new upsMod(set));
-    pages->addWidget(new PageAlarm(set));
-    pages->addWidget(new PageSystemSettings(set));
-    pages->addWidget(new pageOperate(set));
-    if (set == 0)
-        pages->addWidget(new pageUpsScope);
+    for (const PageEntry &entry : PageSets::entries(set))
+        pages->addWidget(entry.build(set));
 
     menu->setCurrentIndex(0);
 }
