@@ -345,21 +345,37 @@ void FormMain::initUI()
     m_serialPort->setFixedSize(1200, 100);
     rows->addWidget(m_serialPort);
 
-    // An unknown model number finds no page set, and the stack keeps the one shown.
-    connect(m_serialPort, &wgtSerialPort::sigCurProtoChange, m_stack, &QStackedWidget::setCurrentIndex);
+    connect(m_serialPort, &wgtSerialPort::sigCurProtoChange, this, &FormMain::showPageSet);
     mainLayout->addWidget(backdrop);
 
+    // Every set has its place in the stack from the start; its menu and pages are built when it
+    // is first shown, so the first paint waits for one set only.
     for (int set = 0; set < PageSets::kCount; ++set)
-        buildPageSet(set);
-    m_stack->setCurrentIndex(2);
+        m_stack->addWidget(new QWidget);
+    showPageSet(2);
 }
 
-void FormMain::buildPageSet(int set)
+QWidget *FormMain::pageSet(int set)
+{
+    if (set < 0 || set >= PageSets::kCount)
+        return nullptr;
+    QWidget *container = m_stack->widget(set);
+    if (!container->layout())
+        buildPageSet(set, container);
+    return container;
+}
+
+void FormMain::showPageSet(int set)
+{
+    if (QWidget *container = pageSet(set))
+        m_stack->setCurrentWidget(container);
+}
+
+// Built into a container the stack keeps hidden: its widgets come up with the container, as
+// those of a set built at start do, and read the language, the user and the link as they are now.
+void FormMain::buildPageSet(int set, QWidget *container)
 {
     QWidget *backdrop = m_stack->parentWidget();
-    auto *container = new QWidget;
-    m_stack->addWidget(container);
-
     auto *layout = new QHBoxLayout;
     layout->setObjectName(QStringLiteral("verticalLayout"));
     layout->setSpacing(0);

@@ -55,7 +55,7 @@ void TstAlarmSim::alarmsAndHistory()
     QCOMPARE(sim.command(QStringLiteral("alarm raise 1007")).left(2), QStringLiteral("ok"));
 
     // The alarm page of page set 2.
-    QWidget *set = m_main->m_stack->widget(2);
+    QWidget *set = m_main->pageSet(2);
     auto *pages = set->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
     PageAlarm *page = nullptr;
     for (int i = 0; i < pages->count(); ++i) {

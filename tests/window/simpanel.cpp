@@ -107,7 +107,7 @@ bool SimPanel::startFromDeviceFile(int model)
     if (!g_dataBase.init())
         return failed(QStringLiteral("the data core did not start from the device file"));
     m_main->startPollTimer();
-    m_main->m_stack->setCurrentIndex(model);
+    m_main->showPageSet(model);
     return true;
 }
 
