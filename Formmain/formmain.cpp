@@ -395,7 +395,7 @@ void FormMain::buildPageSet(int set, QWidget *container)
     connect(menu, &wgtLeftMenuBar::sigCurPageChange, pages, &QStackedWidget::setCurrentIndex);
 
     for (const PageEntry &entry : PageSets::entries(set))
-        pages->addWidget(entry.build(set));
+        pages->addWidget(entry.build(set, pages));
 
     menu->setCurrentIndex(0);
 }

@@ -12,14 +12,14 @@ namespace {
 
 // Every page but the wave-form page is built with its set's number.
 template<typename Page>
-QWidget *build(int set)
+QWidget *build(int set, QWidget *stack)
 {
-    return new Page(set);
+    return new Page(set, stack);
 }
 
-QWidget *buildWaveForm(int)
+QWidget *buildWaveForm(int, QWidget *stack)
 {
-    return new pageUpsScope;
+    return new pageUpsScope(stack);
 }
 
 } // namespace

@@ -12,7 +12,9 @@ struct PageEntry {
     const char *image1;   // not chosen
     const char *image2;   // chosen
     bool loggedInOnly;    // offered only to a logged-in user (rights level 0 or more)
-    QWidget *(*build)(int set);   // the page, without parent: the set's stack adopts it
+    // The page, built inside the set's stack: a page built apart and adopted would have its
+    // whole style sheet worked out a second time.
+    QWidget *(*build)(int set, QWidget *stack);
 };
 
 // The page sets of the main window, one per device model: the one place that says which pages
