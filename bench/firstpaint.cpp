@@ -1,10 +1,9 @@
-// The first paint of a window: "ups_firstpaint panel" builds the main window as the program does,
+// The first paint of a window: "ups_firstpaint panel" runs the panel as the program does,
 // "ups_firstpaint bare" a plain 1200 x 800 widget. At the end of the first paint it prints the
 // CLOCK_MONOTONIC time in nanoseconds and the resident set size in kB, then quits;
 // bench/firstpaint.py started the process and takes the difference.
 
 #include <QApplication>
-#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QLoggingCategory>
@@ -15,10 +14,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "RecordDb.h"
-#include "appstyle.h"
-#include "configini.h"
-#include "formmain.h"
+#include "programstart.h"
 
 namespace {
 
@@ -83,19 +79,5 @@ int main(int argc, char *argv[])
         window.show();
         return app.exec();
     }
-
-    // As main.cpp starts the program.
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
-    applyAppStyle();
-    initConfigIni();
-    if (!openRecordDb())
-        std::fputs("ups_firstpaint: record database not open\n", stderr);
-    int result = 0;
-    {
-        FormMain window;
-        window.show();
-        result = app.exec();
-    }
-    closeRecordDb();
-    return result;
+    return runPanel();
 }
