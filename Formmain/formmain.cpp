@@ -33,13 +33,7 @@
 #include "corelanguage.h"
 #include "eventtable.h"
 #include "loginui.h"
-#include "pagealarm.h"
-#include "pageextend.h"
-#include "pageoperate.h"
-#include "pagesysoverview.h"
-#include "pagesystemsettings.h"
-#include "pageupsscope.h"
-#include "upsmod.h"
+#include "pagesets.h"
 #include "wgtbgscreen.h"
 #include "wgtleftmenubar.h"
 #include "wgtmsgbox_h.h"
@@ -53,8 +47,6 @@ namespace {
 
 FormMain *s_instance = nullptr;
 int g_loginState = -1;   // -1 logged out, 1 logged in
-
-constexpr int kPageSets = 5;
 
 UserInfo loggedOutUser()
 {
@@ -353,21 +345,37 @@ void FormMain::initUI()
     m_serialPort->setFixedSize(1200, 100);
     rows->addWidget(m_serialPort);
 
-    // An unknown model number finds no page set, and the stack keeps the one shown.
-    connect(m_serialPort, &wgtSerialPort::sigCurProtoChange, m_stack, &QStackedWidget::setCurrentIndex);
+    connect(m_serialPort, &wgtSerialPort::sigCurProtoChange, this, &FormMain::showPageSet);
     mainLayout->addWidget(backdrop);
 
-    for (int set = 0; set < kPageSets; ++set)
-        buildPageSet(set);
-    m_stack->setCurrentIndex(2);
+    // Every set has its place in the stack from the start; its menu and pages are built when it
+    // is first shown, so the first paint waits for one set only.
+    for (int set = 0; set < PageSets::kCount; ++set)
+        m_stack->addWidget(new QWidget);
+    showPageSet(2);
 }
 
-void FormMain::buildPageSet(int set)
+QWidget *FormMain::pageSet(int set)
+{
+    if (set < 0 || set >= PageSets::kCount)
+        return nullptr;
+    QWidget *container = m_stack->widget(set);
+    if (!container->layout())
+        buildPageSet(set, container);
+    return container;
+}
+
+void FormMain::showPageSet(int set)
+{
+    if (QWidget *container = pageSet(set))
+        m_stack->setCurrentWidget(container);
+}
+
+// Built into a container the stack keeps hidden: its widgets come up with the container, as
+// those of a set built at start do, and read the language, the user and the link as they are now.
+void FormMain::buildPageSet(int set, QWidget *container)
 {
     QWidget *backdrop = m_stack->parentWidget();
-    auto *container = new QWidget;
-    m_stack->addWidget(container);
-
     auto *layout = new QHBoxLayout;
     layout->setObjectName(QStringLiteral("verticalLayout"));
     layout->setSpacing(0);
@@ -386,15 +394,8 @@ void FormMain::buildPageSet(int set)
     container->setLayout(layout);
     connect(menu, &wgtLeftMenuBar::sigCurPageChange, pages, &QStackedWidget::setCurrentIndex);
 
-    pages->addWidget(new PageSysOverview(set));
-    pages->addWidget(new PageExtend(set));
-    if (set == 0)
-        pages->addWidget(new upsMod(set));
-    pages->addWidget(new PageAlarm(set));
-    pages->addWidget(new PageSystemSettings(set));
-    pages->addWidget(new pageOperate(set));
-    if (set == 0)
-        pages->addWidget(new pageUpsScope);
+    for (const PageEntry &entry : PageSets::entries(set))
+        pages->addWidget(entry.build(set, pages));
 
     menu->setCurrentIndex(0);
 }

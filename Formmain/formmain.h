@@ -76,9 +76,15 @@ public:
     UserInfo m_user;
     QString m_webVersion;
 
+    // The container of page set `set` (0 to 4), its menu and pages built on the first call;
+    // null for another number.
+    QWidget *pageSet(int set);
+
 public slots:
     void setMenuIndex(int index);
     void loginsucceed(UserInfo usr);
+    // Shows page set `set`, building it first when needed; another number leaves the stack as it is.
+    void showPageSet(int set);
 
 protected:
     bool event(QEvent *e) override;
@@ -90,7 +96,7 @@ protected:
 private:
     void loadPlugins();
     void initUI();
-    void buildPageSet(int set);
+    void buildPageSet(int set, QWidget *container);
     void installTitleBarCallbacks();
     void updateWelcome();
     QString welcomeText() const;

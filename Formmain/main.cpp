@@ -1,18 +1,11 @@
 #include <QApplication>
-#include <QDebug>
-#include <QDir>
-#include <QFile>
-#include <QFont>
 #include <QLoggingCategory>
 #include <QSharedMemory>
 
 #include <clocale>
 #include <cstdio>
 
-#include "RecordDb.h"
-#include "appstyle.h"
-#include "configini.h"
-#include "formmain.h"
+#include "programstart.h"
 
 namespace {
 
@@ -49,23 +42,5 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    // The data core opens cfg/ and data/ relative to the working directory, the shell under the
-    // program folder: make them the same folder.
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
-
-    applyAppStyle();
-    initConfigIni();
-    // The recorder and the state task write into it from the first connect on.
-    if (!openRecordDb())
-        qCCritical(lcShell) << "record database not open";
-
-    int result = 0;
-    {
-        // Its destructor stops the device side when still connected.
-        FormMain window;
-        window.show();
-        result = app.exec();
-    }
-    closeRecordDb();
-    return result;
+    return runPanel();
 }

@@ -4,35 +4,8 @@
 
 #include "CustomEventType.h"
 #include "formmain.h"
+#include "pagesets.h"
 #include "ui_wgttitlebar.h"
-
-namespace {
-
-struct MenuEntry {
-    const char *textKey;
-    const char *image1;   // not chosen
-    const char *image2;   // chosen
-};
-
-const MenuEntry kSet0Menu[] = {
-    {"strHome", ":/image/home1.png", ":/image/home2.png"},
-    {"strCab", ":/image/cabinet1.png", ":/image/cabinet2.png"},
-    {"strModule", ":/image/module1.png", ":/image/module2.png"},
-    {"strLog", ":/image/record1.png", ":/image/record2.png"},
-    {"strSet", ":/image/set1.png", ":/image/set2.png"},
-    {"strControl", ":/image/operate1.png", ":/image/operate2.png"},
-    {"strWaveform", ":/image/waveform1.png", ":/image/waveform2.png"},
-};
-
-const MenuEntry kOtherSetsMenu[] = {
-    {"strHome", ":/image/home1.png", ":/image/home2.png"},
-    {"strData", ":/image/cabinet1.png", ":/image/cabinet2.png"},
-    {"strLog", ":/image/record1.png", ":/image/record2.png"},
-    {"strSet", ":/image/set1.png", ":/image/set2.png"},
-    {"strControl", ":/image/operate1.png", ":/image/operate2.png"},
-};
-
-} // namespace
 
 wgtLeftMenuBar::wgtLeftMenuBar(int index, QWidget *parent)
     : QWidget(parent)
@@ -53,20 +26,13 @@ wgtLeftMenuBar::~wgtLeftMenuBar()
 
 void wgtLeftMenuBar::buildMenu()
 {
-    const MenuEntry *entries = nullptr;
-    int count = 0;
-    if (m_index == 0) {
-        entries = kSet0Menu;
-        count = int(sizeof(kSet0Menu) / sizeof(kSet0Menu[0]));
-    } else if (m_index >= 1 && m_index <= 4) {
-        entries = kOtherSetsMenu;
-        count = int(sizeof(kOtherSetsMenu) / sizeof(kOtherSetsMenu[0]));
-    } else {
+    const QVector<PageEntry> &entries = PageSets::entries(m_index);
+    if (entries.isEmpty())
         return;   // an unknown page set gets an empty strip
-    }
-    for (int id = 0; id < count; ++id) {
-        ui->wgtMenu->addBottomBtn(id, QString::fromLatin1(entries[id].textKey),
-                                  QString::fromLatin1(entries[id].image1), QString::fromLatin1(entries[id].image2));
+    for (int id = 0; id < entries.size(); ++id) {
+        const PageEntry &entry = entries.at(id);
+        ui->wgtMenu->addBottomBtn(id, QString::fromLatin1(entry.textKey), QString::fromLatin1(entry.image1),
+                                  QString::fromLatin1(entry.image2));
     }
     ui->wgtMenu->setAlignment(Qt::AlignLeft);
     ui->wgtMenu->setButtonHidden(operationEntry(), true);
@@ -74,10 +40,11 @@ void wgtLeftMenuBar::buildMenu()
 
 int wgtLeftMenuBar::operationEntry() const
 {
-    if (m_index == 0)
-        return 5;
-    if (m_index >= 1 && m_index <= 4)
-        return 4;
+    const QVector<PageEntry> &entries = PageSets::entries(m_index);
+    for (int id = 0; id < entries.size(); ++id) {
+        if (entries.at(id).loggedInOnly)
+            return id;
+    }
     return -1;
 }
 

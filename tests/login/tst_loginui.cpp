@@ -20,6 +20,7 @@
 #include "fakelanguage.h"
 #include "formmain.h"
 #include "loginui.h"
+#include "logrecorder.h"
 #include "namedchild.h"
 #include "wgtmsgbox_h.h"
 #include "wgttitlebarext.h"
@@ -44,16 +45,6 @@ QStringList secrets()
         all << QString::fromLatin1(pw) << md5(QString::fromLatin1(pw));
     }
     return all;
-}
-
-QStringList s_logLines;
-QtMessageHandler s_previousHandler = nullptr;
-
-void recordingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    s_logLines.append(message);
-    if (s_previousHandler)
-        s_previousHandler(type, context, message);
 }
 
 QByteArray fileText(const QString &path)
@@ -182,12 +173,12 @@ void TstLoginUI::initTestCase()
     m_main->m_language = &m_language;
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
-    s_previousHandler = qInstallMessageHandler(recordingHandler);
+    LogRecorder::start();
 }
 
 void TstLoginUI::cleanupTestCase()
 {
-    qInstallMessageHandler(s_previousHandler);
+    LogRecorder::stop();
     delete m_main;
 }
 
@@ -195,12 +186,12 @@ void TstLoginUI::init()
 {
     m_fake = RecordingLogin();
     m_main->m_loginManage = &m_fake;
-    s_logLines.clear();
+    LogRecorder::clear();
 }
 
 void TstLoginUI::cleanup()
 {
-    const QString logged = s_logLines.join('\n');
+    const QString logged = LogRecorder::text();
     for (const QString &secret : secrets())
         QVERIFY2(!logged.contains(secret), "a password or its digest was logged");
 }

@@ -94,7 +94,7 @@ void TstAlarmSim::alarmsAndHistory()
 // The alarm page of page set 2, shown through its menu; null when there is none.
 PageAlarm *TstAlarmSim::showAlarmPage()
 {
-    QWidget *set = m_main->m_stack->widget(2);
+    QWidget *set = m_main->pageSet(2);
     auto *pages = set->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
     for (int i = 0; i < pages->count(); ++i) {
         if (auto *page = qobject_cast<PageAlarm *>(pages->widget(i))) {
@@ -133,8 +133,8 @@ void TstAlarmSim::alarmsStayAfterReconnect()
     QTRY_COMPARE_WITH_TIMEOUT(activeRows(), before, 15000);
 
     // The overview's box: the three newest.
-    m_main->m_stack->widget(2)->findChild<wgtLeftMenuBar *>(QStringLiteral("m_titleBar"))->setCurrentIndex(0);
-    auto *box = m_main->m_stack->widget(2)->findChild<PageSysOverview *>()->findChild<AlarmControl *>();
+    m_main->pageSet(2)->findChild<wgtLeftMenuBar *>(QStringLiteral("m_titleBar"))->setCurrentIndex(0);
+    auto *box = m_main->pageSet(2)->findChild<PageSysOverview *>()->findChild<AlarmControl *>();
     QVERIFY(box && box->isVisible());
     const QStringList names{"lblAlarmMsg", "lblAlarmMsg_2", "lblAlarmMsg_3"};
     for (int i = 0; i < names.size(); ++i)

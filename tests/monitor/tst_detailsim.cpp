@@ -61,11 +61,7 @@ void TstDetailSim::cleanup()
 
 PageExtend *TstDetailSim::detailPage(int set) const
 {
-    for (PageExtend *page : m_main->findChildren<PageExtend *>()) {
-        if (page->index() == set)
-            return page;
-    }
-    return nullptr;
+    return m_main->pageSet(set)->findChild<PageExtend *>();
 }
 
 // The simulator's value as the panel writes a number.
@@ -177,8 +173,9 @@ void TstDetailSim::threePhaseModelViews()
     const QString minus = QString::number(simValue(10149).toDouble(), 'f', 2) + QStringLiteral(" V");
     QTRY_COMPARE_WITH_TIMEOUT(battery->findChild<QLabel *>("lblMonomerVolt_F")->text(), minus, 10000);
     QVERIFY(battery->findChild<QWidget *>("widget_3")->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!battery->dataTable()->valueText(0).isEmpty(), 10000);
     QCOMPARE(battery->dataTable()->shownCount(), 8);
+    // The summary row can fill after the numbers.
+    QTRY_VERIFY_WITH_TIMEOUT(!battery->dataTable()->valueText(7).isEmpty(), 10000);
     checkTable(battery->dataTable());
     QVERIFY(fits(battery));
     QVERIFY(m_panel.shoot(QStringLiteral("detail_battery_model0.png")));
@@ -196,7 +193,7 @@ void TstDetailSim::threePhaseModelViews()
     checkTable(info.dataTable());
     QVERIFY(fits(&info));
     info.hide();
-    m_main->m_stack->setCurrentIndex(2);
+    m_main->showPageSet(2);
 }
 
 QTEST_MAIN(TstDetailSim)

@@ -52,13 +52,13 @@ void TstSets01Sim::cleanupTestCase()
 void TstSets01Sim::cleanup()
 {
     QVERIFY(m_panel.disconnect());
-    m_main->m_stack->setCurrentIndex(2);
+    m_main->showPageSet(2);
 }
 
 void TstSets01Sim::showPage(int set, int page)
 {
-    m_main->m_stack->setCurrentIndex(set);
-    QWidget *setWidget = m_main->m_stack->widget(set);
+    m_main->showPageSet(set);
+    QWidget *setWidget = m_main->pageSet(set);
     setWidget->findChild<wgtLeftMenuBar *>(QStringLiteral("m_titleBar"))->setCurrentIndex(page);
     QCoreApplication::processEvents();
 }
@@ -113,7 +113,7 @@ void TstSets01Sim::waveForms()
 {
     QVERIFY(m_panel.connect(0));
     // The wave-form page is the last page of page set 0.
-    auto *pages = m_main->m_stack->widget(0)->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+    auto *pages = m_main->pageSet(0)->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
     showPage(0, pages->count() - 1);
     auto *scope = m_main->findChild<pageUpsScope *>();
     QVERIFY(scope && scope->isVisible());

@@ -100,7 +100,7 @@ void TstOverviewSim::disconnectModel()
 
 PageSysOverview *TstOverviewSim::overview(int pageSet) const
 {
-    return m_main->m_stack->widget(pageSet)->findChild<PageSysOverview *>();
+    return m_main->pageSet(pageSet)->findChild<PageSysOverview *>();
 }
 
 void TstOverviewSim::press(QWidget *label, const QString &button, QStringList *texts)

@@ -112,8 +112,8 @@ void TstSettingsSim::logIn(const Account &account)
 
 PageSystemSettings *TstSettingsSim::openSettings(int set)
 {
-    m_main->m_stack->setCurrentIndex(set);
-    QWidget *container = m_main->m_stack->widget(set);
+    m_main->showPageSet(set);
+    QWidget *container = m_main->pageSet(set);
     container->findChild<wgtLeftMenuBar *>()->setCurrentIndex(set == 0 ? 4 : 3);
     for (PageSystemSettings *page : m_main->findChildren<PageSystemSettings *>()) {
         if (page->index() == set) {

@@ -94,8 +94,8 @@ void TstShowSetSim::cleanupTestCase()
 
 wgtShowSet *TstShowSetSim::openIdentity(int set)
 {
-    m_main->m_stack->setCurrentIndex(set);
-    m_main->m_stack->widget(set)->findChild<wgtLeftMenuBar *>()->setCurrentIndex(set == 0 ? 4 : 3);
+    m_main->showPageSet(set);
+    m_main->pageSet(set)->findChild<wgtLeftMenuBar *>()->setCurrentIndex(set == 0 ? 4 : 3);
     for (PageSystemSettings *settings : m_main->findChildren<PageSystemSettings *>()) {
         if (settings->index() != set)
             continue;

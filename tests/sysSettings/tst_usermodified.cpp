@@ -14,6 +14,7 @@
 #include "boxanswer.h"
 #include "customevent.h"
 #include "formmain.h"
+#include "logrecorder.h"
 #include "textfit.h"
 #include "usermodified.h"
 #include "wgtmsgbox_h.h"
@@ -27,16 +28,6 @@ const QString kChanged = QStringLiteral("Changed 7710");
 QString md5(const QString &text)
 {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
-}
-
-QStringList s_logLines;
-QtMessageHandler s_previousHandler = nullptr;
-
-void recordingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    s_logLines.append(message);
-    if (s_previousHandler)
-        s_previousHandler(type, context, message);
 }
 
 // The real plug-in behind a counter, so a test sees whether the page asked it anything.
@@ -123,12 +114,12 @@ void TstUserModified::initTestCase()
     m_counting.real = m_plugin;
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
-    s_previousHandler = qInstallMessageHandler(recordingHandler);
+    LogRecorder::start();
 }
 
 void TstUserModified::cleanupTestCase()
 {
-    qInstallMessageHandler(s_previousHandler);
+    LogRecorder::stop();
     m_main->m_loginManage = m_plugin;
     delete m_main;
 }
@@ -140,12 +131,12 @@ void TstUserModified::init()
     m_main->m_loginManage = &m_counting;
     FormMain::logout();
     QCoreApplication::processEvents();
-    s_logLines.clear();
+    LogRecorder::clear();
 }
 
 void TstUserModified::cleanup()
 {
-    const QString logged = s_logLines.join('\n');
+    const QString logged = LogRecorder::text();
     for (const QString &secret : {kPassword, kChanged, md5(kPassword), md5(kChanged)})
         QVERIFY2(!logged.contains(secret), "a password or its digest was logged");
 }

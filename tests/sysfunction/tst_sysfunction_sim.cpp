@@ -32,10 +32,7 @@ void TstSysFunctionSim::initTestCase()
     QVERIFY(m_panel.open());
     m_main = m_panel.window();
     QVERIFY(m_panel.connect(2));
-    UserInfo fe;
-    fe.usr = QStringLiteral("FE");
-    fe.auth = 3;
-    m_main->loginsucceed(fe);
+    QVERIFY(m_panel.logInAsFe());
 }
 
 void TstSysFunctionSim::cleanupTestCase()

@@ -97,10 +97,7 @@ void TstGridWidgetSim::initTestCase()
     QVERIFY(m_panel.open());
     m_main = m_panel.window();
     QVERIFY(m_panel.connect(2));
-    UserInfo fe;
-    fe.usr = QStringLiteral("FE");
-    fe.auth = 3;
-    m_main->loginsucceed(fe);
+    QVERIFY(m_panel.logInAsFe());
 
     const QList<GroupStruct> set = m_main->m_protocol->getAllProtocol().value({2, 2}).value(QStringLiteral("set"));
     QVERIFY(set.size() > 4);

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "DataFolders.h"
+#include "LoginManageInterface.h"
 #include "RecordDb.h"
 #include "appstyle.h"
 #include "barfixture.h"
@@ -106,7 +107,7 @@ bool SimPanel::startFromDeviceFile(int model)
     if (!g_dataBase.init())
         return failed(QStringLiteral("the data core did not start from the device file"));
     m_main->startPollTimer();
-    m_main->m_stack->setCurrentIndex(model);
+    m_main->showPageSet(model);
     return true;
 }
 
@@ -125,6 +126,16 @@ bool SimPanel::disconnect()
     }
     m_sim.stop();
     return ok;
+}
+
+bool SimPanel::logInAsFe()
+{
+    UserInfo fe;
+    if (!m_main->m_loginManage->checkUser(QStringLiteral("FE"), QStringLiteral("Factory-6193"), fe))
+        return failed(QStringLiteral("FE was refused"));
+    m_main->loginsucceed(fe);
+    QCoreApplication::processEvents();
+    return true;
 }
 
 QStringList SimPanel::press(QAbstractButton *button, const QString &answer)

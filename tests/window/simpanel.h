@@ -39,6 +39,8 @@ public:
     bool connect(int model);
     // The connection bar's disconnect, or the device side stopped; then the simulator.
     bool disconnect();
+    // Logs in as FE (rights level 3) with its delivered password, as the login dialog does.
+    bool logInAsFe();
 
     // Clicks button and answers every box it opens with answer; the texts of the boxes.
     QStringList press(QAbstractButton *button, const QString &answer = QStringLiteral("btnOk"));

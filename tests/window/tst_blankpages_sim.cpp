@@ -146,7 +146,7 @@ void TstBlankPagesSim::cleanup()
 QList<View> TstBlankPagesSim::views(int set) const
 {
     QList<View> list;
-    auto *pages = m_main->m_stack->widget(set)->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+    auto *pages = m_main->pageSet(set)->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
     for (int i = 0; i < pages->count(); ++i) {
         QWidget *page = pages->widget(i);
         QStackedWidget *inner = nullptr;
@@ -168,7 +168,7 @@ QList<View> TstBlankPagesSim::views(int set) const
 
 void TstBlankPagesSim::show(const View &view) const
 {
-    m_main->m_stack->widget(m_set)->findChild<wgtLeftMenuBar *>(QStringLiteral("m_titleBar"))->setCurrentIndex(view.page);
+    m_main->pageSet(m_set)->findChild<wgtLeftMenuBar *>(QStringLiteral("m_titleBar"))->setCurrentIndex(view.page);
     if (view.inner)
         view.inner->setCurrentWidget(view.widget);
     QVERIFY2(view.widget->isVisible(), view.widget->metaObject()->className());

@@ -198,7 +198,7 @@ void TstConnectionBarSim::secondModelReplacesTheFile()
     QCOMPARE(dev.value("port").toInt(), 8080);
     QVERIFY(!dev.contains("name"));
     press();
-    m_main->m_stack->setCurrentIndex(2);
+    m_main->showPageSet(2);
 }
 
 void TstConnectionBarSim::goodConnectAfterAFailedOne()

@@ -82,8 +82,8 @@ void TstShellTextFit::window()
     for (int language : {0, 1, 2}) {
         switchLanguage(m_main->m_language, language);
         for (int set = 0; set < sets->count(); ++set) {
-            sets->setCurrentIndex(set);
-            QWidget *container = sets->widget(set);
+            m_main->showPageSet(set);
+            QWidget *container = m_main->pageSet(set);
             auto *menu = container->findChild<wgtLeftMenuBar *>();
             auto *pages = container->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
             QVERIFY(menu && pages);
@@ -101,11 +101,11 @@ void TstShellTextFit::window()
             }
             menu->setCurrentIndex(0);
         }
-        sets->setCurrentIndex(0);
+        m_main->showPageSet(0);
         QVERIFY(m_main->grab().save(QStringLiteral(UPS_ARTIFACT_DIR "/shell_words_%1.png").arg(language)));
     }
     switchLanguage(m_main->m_language, 1);
-    sets->setCurrentIndex(2);
+    m_main->showPageSet(2);
     FormMain::logout();
     QCoreApplication::sendPostedEvents();
     QVERIFY2(clipped.isEmpty(), report(clipped).constData());

@@ -161,7 +161,7 @@ void TstWindow::comesUpWithoutPlugins()
     QCOMPARE(m_main->m_serialPort->findChild<QPushButton *>(QStringLiteral("btnSumit"))->text(), QString());
     QCOMPARE(m_main->m_titleBarExt->welcomeText(), QString());
     // The pages were built without words: the summary keeps its form's placeholder titles.
-    const QLabel *title = m_main->m_stack->widget(2)->findChild<QLabel *>(QStringLiteral("lblTitleA"));
+    const QLabel *title = m_main->pageSet(2)->findChild<QLabel *>(QStringLiteral("lblTitleA"));
     QVERIFY(title);
     QCOMPARE(title->text(), QStringLiteral("A"));
     // The way to log in is offered from the start.
@@ -175,7 +175,7 @@ void TstWindow::pageSetsInOrder()
     const QStringList others{"PageSysOverview", "PageExtend", "PageAlarm", "PageSystemSettings", "pageOperate"};
     QCOMPARE(m_main->m_stack->count(), 5);
     for (int set = 0; set < 5; ++set) {
-        QWidget *container = m_main->m_stack->widget(set);
+        QWidget *container = m_main->pageSet(set);
         QCOMPARE(pageClasses(container), set == 0 ? set0 : others);
         QCOMPARE(pagesOf(container)->currentIndex(), 0);
         QVERIFY(container->findChild<wgtLeftMenuBar *>());
@@ -185,7 +185,7 @@ void TstWindow::pageSetsInOrder()
 
 void TstWindow::menuEntryShowsItsPage()
 {
-    QWidget *set = m_main->m_stack->widget(2);
+    QWidget *set = m_main->pageSet(2);
     auto *menu = set->findChild<wgtLeftMenuBar *>();
     menu->setCurrentIndex(3);
     QCOMPARE(pagesOf(set)->currentIndex(), 3);
@@ -208,26 +208,26 @@ void TstWindow::modelSelectsPageSet()
 {
     QFETCH(int, proto);
     QFETCH(int, shown);
-    m_main->m_stack->setCurrentIndex(2);
+    m_main->showPageSet(2);
     emit m_main->m_serialPort->sigCurProtoChange(proto);
     QCOMPARE(m_main->m_stack->currentIndex(), shown);
-    m_main->m_stack->setCurrentIndex(2);
+    m_main->showPageSet(2);
 }
 
 void TstWindow::logoutShowsEveryOverview()
 {
     login(0);
-    QWidget *set3 = m_main->m_stack->widget(3);
+    QWidget *set3 = m_main->pageSet(3);
     set3->findChild<wgtLeftMenuBar *>()->setCurrentIndex(4);   // the operation page
     QCOMPARE(pagesOf(set3)->currentIndex(), 4);
-    QWidget *set0 = m_main->m_stack->widget(0);
+    QWidget *set0 = m_main->pageSet(0);
     set0->findChild<wgtLeftMenuBar *>()->setCurrentIndex(6);
     QCOMPARE(pagesOf(set0)->currentIndex(), 6);
 
     const int beeps = Buzzer::instance()->beepCount();
     loggedOut();
     for (int set = 0; set < 5; ++set)
-        QCOMPARE(pagesOf(m_main->m_stack->widget(set))->currentIndex(), 0);
+        QCOMPARE(pagesOf(m_main->pageSet(set))->currentIndex(), 0);
     QCOMPARE(Buzzer::instance()->beepCount(), beeps);
 }
 
@@ -463,7 +463,7 @@ void TstWindow::faultClearTile()
     for (int set = 0; set < 5; ++set) {
         m_communicate.writes.clear();
         BoxAnswer answer(m_main, press);
-        QPushButton *tile = tileOf(m_main->m_stack->widget(set));
+        QPushButton *tile = tileOf(m_main->pageSet(set));
         QVERIFY(tile);
         const int beeps = Buzzer::instance()->beepCount();
         tile->click();
@@ -491,7 +491,7 @@ void TstWindow::tileFreshFrameIdEveryPress()
     m_main->m_communicate = &m_communicate;
     login(1);
     BoxAnswer answer(m_main, QStringLiteral("btnOk"));
-    QPushButton *tile = tileOf(m_main->m_stack->widget(2));
+    QPushButton *tile = tileOf(m_main->pageSet(2));
     tile->click();
     tile->click();
     QCOMPARE(m_communicate.writes.size(), 2);
@@ -501,7 +501,7 @@ void TstWindow::tileFreshFrameIdEveryPress()
 void TstWindow::tileRelabelsOnLanguageEvent()
 {
     m_main->m_language = &m_language;
-    QWidget *set = m_main->m_stack->widget(3);
+    QWidget *set = m_main->pageSet(3);
     QLabel *label = nullptr;
     const auto labels = pagesOf(set)->widget(4)->findChildren<QLabel *>();
     for (QLabel *l : labels) {

@@ -4,7 +4,6 @@
 // sanitizer build reports its leaks.
 
 #include <QApplication>
-#include <QDir>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -15,10 +14,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "RecordDb.h"
-#include "appstyle.h"
-#include "configini.h"
 #include "formmain.h"
+#include "programstart.h"
 #include "wgtserialport.h"
 
 namespace {
@@ -67,21 +64,8 @@ int main(int argc, char *argv[])
 #endif
     QApplication app(argc, argv);
     quitOnTerm(&app);
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
-
-    applyAppStyle();
-    initConfigIni();
-    if (!openRecordDb())
-        std::fputs("upssoak: record database not open\n", stderr);
-
-    int result = 0;
-    {
-        FormMain window;
-        window.show();
-        // Once the event loop runs, as a tap would come.
+    // Once the event loop runs, as a tap would come.
+    return runPanel([](FormMain &window) {
         QTimer::singleShot(500, &window, [&window] { pressConnect(&window); });
-        result = app.exec();
-    }
-    closeRecordDb();
-    return result;
+    });
 }
