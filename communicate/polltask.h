@@ -78,8 +78,8 @@ void buildPollTasks(MyDataBase &image, quint16 devIdx, QList<PollTaskStruct> *ou
 void buildNextRequest(MyDataBase &image, quint16 devIdx, QList<PollTaskStruct> *active);
 // Stores the values of an ended reception into the image (device data); an unusable reply
 // stores nothing. True when the reception answers the request: it passed the reply check (a
-// valid Modbus exception reply included), the text protocol took it as a reply, or it is the
-// reply to a pass-through request, which its owner judges.
+// valid Modbus exception reply included), the text protocol took it as a reply, or it is a
+// whole reply to a pass-through request (stored whatever it holds: its owner judges it).
 bool parseRecvFrame(MyDataBase &image, const PollTaskStruct &task, const QByteArray &reply);
 
 // Turn of a "special" device, by devType 0 to 9; every entry does nothing yet.

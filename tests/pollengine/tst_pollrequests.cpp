@@ -350,11 +350,14 @@ void TstPollRequests::passThrough()
     QVERIFY(!pending(DevPoll, MyDataBase::kIndexTrans));
     active.clear();
 
-    parseRecvFrame(m_image, trans, QByteArray::fromHex("01030200057847"));
+    QVERIFY(parseRecvFrame(m_image, trans, QByteArray::fromHex("01030200057847")));
     QCOMPARE(text(DevPoll, MyDataBase::kIndexTrans), QString("01030200057847"));
-    // Stored as received, whatever it holds: the requester judges it.
-    parseRecvFrame(m_image, trans, QByteArray("\xAB\x00\xFF", 3));
+    // Stored as received, whatever it holds: the requester judges it. Only a whole reply to
+    // the request counts for the link.
+    QVERIFY(!parseRecvFrame(m_image, trans, QByteArray("\xAB\x00\xFF", 3)));
     QCOMPARE(text(DevPoll, MyDataBase::kIndexTrans), QString("ab00ff"));
+    QVERIFY(!parseRecvFrame(m_image, trans, QByteArray::fromHex("01030200057848")));
+    QVERIFY(parseRecvFrame(m_image, trans, rtu("01 83 02")));
 
     // A text without hex digits sends nothing.
     QVERIFY(m_image.setStrVal(DevPoll, MyDataBase::kIndexTrans, "xyz", MyDataBase::eSrcRequest));
