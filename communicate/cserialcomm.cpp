@@ -86,6 +86,7 @@ void CSerialComm::start(uint port)
     if (port != m_portNo)
         return;
     m_state = eClosed;
+    portLost();
     portPath();
     if (!m_tickTimer) {
         m_tickTimer = new QTimer(this);
@@ -205,18 +206,35 @@ void CSerialComm::tryOpen()
     if (m_reopenTimer->isActive())
         return;
     if (openPort()) {
+        m_portLost.invalidate();
         m_state = ePick;
         return;
     }
-    // A vanished adapter must raise the communication alarm as a silent device does.
-    for (quint16 devIdx : qAsConst(m_devIdxList))
-        lowerLink(devIdx);
     m_reopenTimer->start();
+}
+
+void CSerialComm::portLost()
+{
+    m_portLost.start();
+    m_lostGiveUps = 0;
+}
+
+void CSerialComm::chargeLostPort()
+{
+    // A vanished adapter must raise the communication alarm as a silent device does: one
+    // give-up per reply wait and its quiet, for every device, however often the reopen runs.
+    if (!m_portLost.isValid())
+        return;
+    for (const qint64 due = m_portLost.elapsed() / kGiveUpMs; m_lostGiveUps < due; ++m_lostGiveUps) {
+        for (quint16 devIdx : qAsConst(m_devIdxList))
+            lowerLink(devIdx);
+    }
 }
 
 void CSerialComm::taskSchedule()
 {
     if (m_state == eClosed) {
+        chargeLostPort();
         tryOpen();
         return;
     }
@@ -429,8 +447,9 @@ void CSerialComm::onPortError(QSerialPort::SerialPortError error)
     if (!isClosingError(error) || m_state == eClosed)
         return;
     qCWarning(lcSerial) << m_portName << "port error" << error << m_serial->errorString() << ", port closed";
-    if (m_state == eWait)
-        giveUp();
+    // The request outstanding is dropped; the time without a port counts its give-ups.
+    m_waitTicks = m_retries = 0;
+    portLost();
     // A write still held for the quiet line was never sent: it stays first in the queue.
     if (m_state == eSend && m_curQueued)
         m_writeTasks.prepend(m_curTask);

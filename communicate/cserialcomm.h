@@ -38,6 +38,9 @@ public:
     static constexpr int kReopenMs = 3000;     // between two attempts to open the port
     static constexpr int kQuietAfterGiveUpMs = 100;
     static constexpr int kQuietWaitMaxMs = 2000;
+    static constexpr int kReplyWaitMs = (kWaitTicks + 1) * kTickMs;
+    // What one give-up of a silent line takes: the reply wait and the quiet after it.
+    static constexpr int kGiveUpMs = kReplyWaitMs + kQuietAfterGiveUpMs;
     static constexpr quint16 kLinkAnswered = 30;
 
     explicit CSerialComm(MyDataBase *image, QObject *parent = nullptr);
@@ -77,6 +80,8 @@ private:
     // so a reopen never lands on another device that took the same number meanwhile.
     QString portPath();
     void tryOpen();
+    void portLost();
+    void chargeLostPort();
     void pickTask();
     void sendTask();
     void giveUp();
@@ -107,6 +112,8 @@ private:
     int m_disConnectTm = 0;
     QElapsedTimer m_lastRx;   // since the last received chunk
     QElapsedTimer m_giveUp;   // since the last give-up, until the next send
+    QElapsedTimer m_portLost; // since the port went or the first open failed, until it opens
+    qint64 m_lostGiveUps = 0; // give-ups counted for the time without a port
 };
 
 #endif // CSERIALCOMM_H

@@ -219,6 +219,14 @@ QList<QByteArray> FakeDevice::framesSince(qint64 since) const
     return frames;
 }
 
+qint64 FakeDevice::lastReplyEnd() const
+{
+    qint64 last = -1;
+    for (qint64 end : m_replyEnds)
+        last = qMax(last, end);
+    return last;
+}
+
 void FakeDevice::onReadable()
 {
     if (!m_pty)

@@ -89,6 +89,8 @@ public:
     QList<QByteArray> framesSince(qint64 since) const;
     // When the last byte of the latest reply to request went out; -1 before any.
     qint64 replyEnd(const QByteArray &request) const { return m_replyEnds.value(request, -1); }
+    // When the last byte of the latest reply of all went out; -1 before any.
+    qint64 lastReplyEnd() const;
 
     void setRegister(quint16 address, quint16 value) { m_registers.insert(address, value); }
     quint16 reg(quint16 address) const { return m_registers.value(address); }

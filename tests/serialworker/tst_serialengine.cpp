@@ -299,13 +299,15 @@ void TstSerialEngine::vanishedPortRaisesTheAlarmAndReopens()
     QVERIFY(queueWrite(iSetting, 42));
     QTest::qWait(200);
 
-    // The outstanding request counts as given up; every failed reopen lowers the counter too.
+    // The outstanding request is dropped; the time without a port counts as a silent line
+    // does, one give-up per reply wait and its quiet (2200 ms), however often reopens fail.
     QElapsedTimer unplugged;
     unplugged.start();
     m_dev->unplug();
-    QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(1), 1000);
-    QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(0), 4500);
-    QVERIFY2(unplugged.elapsed() >= 2800, qPrintable(QString::number(unplugged.elapsed())));
+    QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(1), 4000);
+    QVERIFY2(unplugged.elapsed() >= 2200 - 20, qPrintable(QString::number(unplugged.elapsed())));
+    QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(0), 4000);
+    QVERIFY2(unplugged.elapsed() >= 2 * 2200 - 20, qPrintable(QString::number(unplugged.elapsed())));
     QTRY_COMPARE(value(iComm), 2.0);
 
     // Back on the line: polls start again and the queued write goes out; the given-up one not.
