@@ -18,6 +18,9 @@ namespace {
 constexpr int kCom = 9;
 constexpr quint16 kUps = 1;        // device index of the UPS
 constexpr int kInspect = 12;       // read mark of the test: keeps nothing polled
+// The first poll after a port comes back: the next reopen attempt is up to 3 s away, and a
+// loaded machine may be late by much more; the condition ends the wait as soon as it holds.
+constexpr int kReopenWaitMs = 15000;
 
 
 double value(int index)
@@ -314,7 +317,7 @@ void TstSerialEngine::vanishedPortRaisesTheAlarmAndReopens()
     m_dev->setSilent(false);
     QVERIFY(m_dev->open(kCom));
     const qint64 back = m_dev->now();
-    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll(), back) > 0, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll(), back) > 0, kReopenWaitMs);
     QTRY_COMPARE(onlineCount(), quint16(30));
     QTRY_COMPARE(value(iComm), 1.0);
     QTRY_COMPARE(m_dev->count(settingWrite(42), back), 1);
@@ -339,7 +342,7 @@ void TstSerialEngine::reopenStaysOnTheLinkItOpened()
     QTest::qWait(2 * 3000 + 500);
     QVERIFY(m_dev->open(kCom));
     const qint64 back = m_dev->now();
-    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll(), back) > 0, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll(), back) > 0, kReopenWaitMs);
     QTRY_COMPARE(onlineCount(), quint16(30));
     QCOMPARE(system.readAvailable(), QByteArray());
 }
@@ -359,7 +362,7 @@ void TstSerialEngine::linkBackAfterAFailedFirstOpenIsTaken()
     QVERIFY(g_dataBase.init());
     QTest::qWait(1000);
     QVERIFY(m_dev->open(kCom));
-    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll()) > 0, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll()) > 0, kReopenWaitMs);
     QTRY_COMPARE(onlineCount(), quint16(30));
 }
 
@@ -385,7 +388,7 @@ void TstSerialEngine::writeHeldForQuietLineSurvivesLostPort()
     m_dev->setSilent(false);
     QVERIFY(m_dev->open(kCom));
     const qint64 back = m_dev->now();
-    QTRY_COMPARE_WITH_TIMEOUT(m_dev->count(settingWrite(66), back), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_dev->count(settingWrite(66), back), 1, kReopenWaitMs);
     QCOMPARE(m_dev->framesSince(back).value(0), settingWrite(66));
 }
 
@@ -397,7 +400,7 @@ void TstSerialEngine::missingPortIsRetriedWithoutBlocking()
     QVERIFY(g_dataBase.init());
     QTest::qWait(1000);
     QVERIFY(m_dev->open(kCom));
-    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll()) > 0, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll()) > 0, kReopenWaitMs);
     const qint64 opened = clock.elapsed();
     QVERIFY2(opened >= 2800 && opened <= 3800, qPrintable(QString::number(opened)));
     QTRY_COMPARE(onlineCount(), quint16(30));
