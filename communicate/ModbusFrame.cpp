@@ -218,6 +218,15 @@ int modbusFramingOf(const QByteArray &frame)
     return unframe(1, frame, &unit) ? 1 : 0;
 }
 
+int modbusFrameSilenceMs(int baud)
+{
+    constexpr int kMinMs = 2;
+    constexpr int kSilenceBitMs = 35 * 11 * 100; // 3.5 characters of 11 bits, in bit-ms
+    if (baud <= 0)
+        return kMinMs;
+    return qMax(kMinMs, (kSilenceBitMs + baud - 1) / baud);
+}
+
 int modbusRtuReplySize(const QByteArray &head)
 {
     if (head.size() < 2)

@@ -45,6 +45,9 @@ bool modbusIsExceptionReply(int mode, const QByteArray &request, const QByteArra
 bool modbusIsWholeReply(int mode, const QByteArray &request, const QByteArray &response);
 // The framing of a frame as it goes on the line: 1 (ASCII) for a valid ASCII frame, else 0.
 int modbusFramingOf(const QByteArray &frame);
+// The silence that keeps two frames apart on a line of baud: 3.5 characters of 11 bits in
+// whole ms, rounded up, and 2 ms at least (also for a baud rate of 0 or less).
+int modbusFrameSilenceMs(int baud);
 // The size a complete RTU reply starting with these bytes has, told by its function code:
 // 0 while the bytes are too few to tell, -1 for a function no reply of ours carries.
 int modbusRtuReplySize(const QByteArray &head);

@@ -97,6 +97,8 @@ void DataAnalysis::dealCmdData(RequestRecord *cmd, DataRecv *recv)
         else
             sts = eStsFail;
     }
+    if (type == 2)
+        g_dataBase.threadCtl().requestQueued();
     qDebug() << "communicate\\dataanalysis" << 188 << "newData=" << rows;
     // Straight to this requester's receiver: a shared signal connected per request would also
     // reach the receivers of requests made from inside a reply slot.

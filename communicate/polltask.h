@@ -30,7 +30,7 @@ struct PollTaskStruct {
     quint8 endChar = 0;  // 0: the reply ends after a silence
     quint16 retryMax = 0;
     quint32 period = 0;  // ms
-    qint32 countdown = 0; // ms until due, kept by the worker
+    qint64 dueAt = 0;    // the worker's clock (ms) from which the task may be sent
     quint8 force = 0;    // set by the worker's slow rotation
 };
 

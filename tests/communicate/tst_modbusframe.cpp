@@ -49,6 +49,8 @@ private slots:
     void checkRespectsCapacity();
     void wholeReply_data();
     void wholeReply();
+    void frameSilence_data();
+    void frameSilence();
     void checksums();
     void rtuReplyComplete_data();
     void rtuReplyComplete();
@@ -272,6 +274,27 @@ void TstModbusFrame::wholeReply()
     QFETCH(bool, whole);
     QCOMPARE(modbusIsWholeReply(mode, request, response), whole);
     QCOMPARE(modbusFramingOf(request), mode);
+}
+
+void TstModbusFrame::frameSilence_data()
+{
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("ms");
+
+    // 3.5 characters of 11 bits, rounded up to whole ms.
+    QTest::newRow("1200: 32.08 ms") << 1200 << 33;
+    QTest::newRow("9600: 4.01 ms") << 9600 << 5;
+    QTest::newRow("19200: 2.005 ms") << 19200 << 3;
+    QTest::newRow("38400: 1.003 ms, 2 at least") << 38400 << 2;
+    QTest::newRow("115200") << 115200 << 2;
+    QTest::newRow("no baud rate") << 0 << 2;
+}
+
+void TstModbusFrame::frameSilence()
+{
+    QFETCH(int, baud);
+    QFETCH(int, ms);
+    QCOMPARE(modbusFrameSilenceMs(baud), ms);
 }
 
 void TstModbusFrame::rtuReplyComplete_data()

@@ -201,7 +201,7 @@ void TstPollRequests::pollTasks()
             QCOMPARE(t.endChar, e.endChar);
             QCOMPARE(t.period, e.period);
             QCOMPARE(t.retryMax, quint16(0));
-            QCOMPARE(t.countdown, 0);
+            QCOMPARE(t.dueAt, qint64(0));
             QCOMPARE(t.force, quint8(0));
         }
     }
