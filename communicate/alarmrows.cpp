@@ -6,9 +6,11 @@
 #include <cmath>
 
 #include <QDateTime>
-#include <QDebug>
+#include <QLoggingCategory>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcAlarmRows, "main.alarmRows", QtWarningMsg)
 
 int intOf(const QMap<QString, QString> &row, const char *key)
 {
@@ -30,7 +32,7 @@ bool parseSocketData(const QList<QMap<QString, QString> > &rows, bool fill,
                      QList<AlmRowStruct> *out, StsVal status)
 {
     Q_UNUSED(status)
-    qDebug() << 9 << "parseSocketData alarm num" << rows;
+    qCDebug(lcAlarmRows) << 9 << "parseSocketData alarm num" << rows;
     if (!fill || !out)
         return fill;
     out->clear();

@@ -9,7 +9,6 @@
 
 #include <cmath>
 
-#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -86,8 +85,7 @@ void DataAnalysis::dealCmdData(RequestRecord *cmd, DataRecv *recv)
         const DevDataStruct *table = g_dataBase.devData(device);
         if (type == 0 || readBit > 15 || !table || cmd->vIdList.isEmpty())
             return;
-        QList<quint16> ids;
-        MyDataBase::parseIdList(cmd->vIdList, &ids);
+        const QList<quint16> &ids = idsOf(cmd->vIdList);
         const auto cfgIndex = static_cast<quint8>(table->cfgIndex);
         const bool jsonList = recv && (recv->recvType() == 3 || recv->recvType() == 4);
         if (type == 1)
@@ -99,13 +97,26 @@ void DataAnalysis::dealCmdData(RequestRecord *cmd, DataRecv *recv)
     }
     if (type == 2)
         g_dataBase.threadCtl().requestQueued();
-    qDebug() << "communicate\\dataanalysis" << 188 << "newData=" << rows;
+    qCDebug(lcDataBase) << "communicate\\dataanalysis" << 188 << "newData=" << rows;
     // Straight to this requester's receiver: a shared signal connected per request would also
     // reach the receivers of requests made from inside a reply slot.
     if (recv) {
         QByteArray rx;
         recv->recvUpdateData(rx, rows, sts, cmd->frameId);
     }
+}
+
+const QList<quint16> &DataAnalysis::idsOf(const QString &vIdList)
+{
+    auto it = m_idLists.constFind(vIdList);
+    if (it != m_idLists.constEnd())
+        return *it;
+    // Pages ask with a few fixed texts; a caller that makes new ones cannot grow this for ever.
+    if (m_idLists.size() >= kIdListCacheSize)
+        m_idLists.clear();
+    QList<quint16> ids;
+    MyDataBase::parseIdList(vIdList, &ids);
+    return *m_idLists.insert(vIdList, ids);
 }
 
 void DataAnalysis::readRows(quint16 device, quint8 cfgIndex, const QList<quint16> &ids,
