@@ -12,7 +12,7 @@ jobs=${UPS_JOBS:-$(nproc)}
 mkdir -p "$build"
 log="$build/build.log"
 if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
-        && cmake --build "$build" --parallel "$jobs" --target ups_bench upsctl config_files; } >"$log" 2>&1; then
+        && cmake --build "$build" --parallel "$jobs" --target ups_bench upsctl linebench_master config_files; } >"$log" 2>&1; then
     cat "$log" >&2
     echo "the build failed (output above, also in $log)" >&2
     exit 1
