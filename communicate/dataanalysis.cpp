@@ -123,6 +123,7 @@ void DataAnalysis::readRows(quint16 device, quint8 cfgIndex, const QList<quint16
                             int readBit, bool jsonList, Rows *rows)
 {
     const ProCfgStruct *cfg = ProCfgLoad::getCfg(cfgIndex);
+    rows->reserve(rows->size() + ids.size());
     for (quint16 vId : ids) {
         const int index = ProCfgLoad::getParaIndex(cfgIndex, vId);
         if (index < 0 || !cfg)
