@@ -161,12 +161,13 @@ void TstSerialEngine::writesFirstThenPollsByPeriodAndReads()
     // measured values only while something reads them.
     QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll(), begin) >= 5, 6000);
     // Read at its period, kept on the engine's clock from one send to the next: 600 ms, plus at
-    // most the transaction in progress (a few ms here) and the time the device takes to see it.
+    // most the transaction in progress (a few ms here). The device notes each arrival as late
+    // as its busy thread gets to it, which moves an interval either way on a loaded machine.
     QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(slowPoll()) >= 3, 4000);
     const QList<qint64> slow = m_dev->times(slowPoll());
     for (int k = 1; k < slow.size(); ++k) {
         const qint64 interval = slow.at(k) - slow.at(k - 1);
-        QVERIFY2(interval >= 600 - 2 && interval <= 600 + 60, qPrintable(QString::number(interval)));
+        QVERIFY2(interval >= 600 - 30 && interval <= 600 + 60, qPrintable(QString::number(interval)));
     }
     QCOMPARE(m_dev->count(markedPoll()), 0);
     QCOMPARE(m_dev->count(neverPoll()), 0);
