@@ -13,7 +13,7 @@ jobs=${UPS_JOBS:-$(nproc)}
 mkdir -p "$build"
 log="$build/build.log"
 if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
-        && cmake --build "$build" --parallel "$jobs" --target ups_bench upsctl config_files \
+        && cmake --build "$build" --parallel "$jobs" --target ups_bench upsctl linebench_master config_files \
             ups_firstpaint wordbook loginmanage protocol database; } >"$log" 2>&1; then
     cat "$log" >&2
     echo "the build failed (output above, also in $log)" >&2

@@ -72,13 +72,15 @@ void BM_WriteToPending(benchmark::State &state)
 }
 BENCHMARK(BM_WriteToPending);
 
-void BM_AlarmRows50(benchmark::State &state)
+// The alarm page's rows: 50 current alarms, and a history list of 5,000.
+void BM_AlarmRows(benchmark::State &state)
 {
+    const int count = int(state.range(0));
     Rows rows;
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < count; ++i) {
         rows.append({{QStringLiteral("devType"), QStringLiteral("2")},
                      {QStringLiteral("bId"), QString::number(i % 4)},
-                     {QStringLiteral("nameStrId"), QString::number(2000 + i)},
+                     {QStringLiteral("nameStrId"), QString::number(2000 + i % 200)},
                      {QStringLiteral("almLevel"), QString::number(2 + i % 3)},
                      {QStringLiteral("time"), QString::number(1798322662 + 60 * i)}});
     }
@@ -87,10 +89,10 @@ void BM_AlarmRows50(benchmark::State &state)
         parseSocketData(rows, true, &out, eStsOk);
         benchmark::DoNotOptimize(out);
     }
-    if (out.size() != 50)
+    if (out.size() != count)
         state.SkipWithError("not every alarm became a row");
-    state.SetItemsProcessed(state.iterations() * 50);
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_AlarmRows50);
+BENCHMARK(BM_AlarmRows)->Arg(50)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -34,8 +34,10 @@ def main(bench_json, line_json):
             r = json.loads(line)
             med = "-" if r["write_median_ms"] is None else "%.0f" % r["write_median_ms"]
             top = "-" if r["write_max_ms"] is None else "%.0f" % r["write_max_ms"]
+            ref = "" if "libmodbus_s" not in r else ", libmodbus %.1f (%.3f of it)" % (r["libmodbus_s"], r["vs_libmodbus"])
+            worst = "" if r.get("period_worst") is None else ", periods within %.1f %%" % (100 * r["period_worst"])
             rows.append(("line " + r["case"], "write %s / %s ms" % (med, top), "%.1f registers" % r["registers_s"],
-                         "wire limit %.1f, ratio %.2f, %d blocks" % (r["limit_s"], r["ratio"], r["blocks"])))
+                         "wire limit %.1f, ratio %.2f, %d blocks%s%s" % (r["limit_s"], r["ratio"], r["blocks"], ref, worst)))
     widths = [max(len(r[i]) for r in rows) for i in range(4)]
     for k, r in enumerate(rows):
         print("  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip())

@@ -179,6 +179,54 @@ bool modbusIsExceptionReply(int mode, const QByteArray &request, const QByteArra
         && byteAt(reply, 1) == (byteAt(asked, 1) | 0x80);
 }
 
+bool modbusIsWholeReply(int mode, const QByteArray &request, const QByteArray &response)
+{
+    QByteArray reply;
+    QByteArray asked;
+    if (!unframe(mode, response, &reply) || !unframe(mode, request, &asked))
+        return false;
+    // An ASCII frame is a colon, two digits per byte and the LRC, CR LF: no digit more.
+    if (mode == 1 && response.size() != 2 * reply.size() + 5)
+        return false;
+    if (reply.size() < 2 || asked.size() < 2 || reply.at(0) != asked.at(0))
+        return false;
+    const quint8 func = byteAt(asked, 1);
+    if (byteAt(reply, 1) == (func | 0x80))
+        return reply.size() == 3;
+    if (byteAt(reply, 1) != func)
+        return false;
+    switch (func) {
+    case 1: case 2: case 3: case 4: case 0x66: {
+        if (asked.size() != 6 || reply.size() < 3)
+            return false;
+        const int quantity = wordAt(asked, 4);
+        const int count = func <= 2 ? (quantity + 7) / 8 : 2 * quantity;
+        return byteAt(reply, 2) == count && reply.size() == 3 + count;
+    }
+    case 5: case 6: case 0x68:
+        return reply == asked;
+    case 15: case 16: case 0x69:
+        return reply.size() == 6 && asked.size() >= 6 && reply == asked.left(6);
+    default:
+        return false;
+    }
+}
+
+int modbusFramingOf(const QByteArray &frame)
+{
+    QByteArray unit;
+    return unframe(1, frame, &unit) ? 1 : 0;
+}
+
+int modbusFrameSilenceMs(int baud)
+{
+    constexpr int kMinMs = 2;
+    constexpr int kSilenceBitMs = 35 * 11 * 100; // 3.5 characters of 11 bits, in bit-ms
+    if (baud <= 0)
+        return kMinMs;
+    return qMax(kMinMs, (kSilenceBitMs + baud - 1) / baud);
+}
+
 int modbusRtuReplySize(const QByteArray &head)
 {
     if (head.size() < 2)

@@ -38,6 +38,16 @@ bool modbusCheckResponse(int mode, const QByteArray &request, const QByteArray &
 // True when response is a well-formed exception reply to request: the same slave, the
 // request's function with bit 7 set, one exception code and a valid check.
 bool modbusIsExceptionReply(int mode, const QByteArray &request, const QByteArray &response);
+// True when response is exactly one whole reply to request, in the framing of mode: the
+// request's slave, its function or that function's exception form, the length the function
+// and the request's quantity give, and a valid CRC or LRC. Known functions: reads 1 to 4 and
+// 0x66 (history, six registers), writes 5, 6, 0x68, 15, 16 and 0x69; any other is never whole.
+bool modbusIsWholeReply(int mode, const QByteArray &request, const QByteArray &response);
+// The framing of a frame as it goes on the line: 1 (ASCII) for a valid ASCII frame, else 0.
+int modbusFramingOf(const QByteArray &frame);
+// The silence that keeps two frames apart on a line of baud: 3.5 characters of 11 bits in
+// whole ms, rounded up, and 2 ms at least (also for a baud rate of 0 or less).
+int modbusFrameSilenceMs(int baud);
 // The size a complete RTU reply starting with these bytes has, told by its function code:
 // 0 while the bytes are too few to tell, -1 for a function no reply of ours carries.
 int modbusRtuReplySize(const QByteArray &head);

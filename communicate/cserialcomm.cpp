@@ -1,5 +1,6 @@
 #include "cserialcomm.h"
 
+#include "ModbusFrame.h"
 #include "ProCfgLoad.h"
 #include "SerialPortNames.h"
 #include "mydatabase.h"
@@ -9,6 +10,8 @@
 #include <QDebug>
 #include <QMutexLocker>
 #include <QTimer>
+
+#include <limits>
 
 namespace {
 
@@ -49,6 +52,7 @@ CSerialComm::CSerialComm(MyDataBase *image, QObject *parent)
     : QObject(parent)
     , m_image(image)
 {
+    m_clock.start();
 }
 
 CSerialComm::~CSerialComm()
@@ -86,15 +90,19 @@ void CSerialComm::start(uint port)
     if (port != m_portNo)
         return;
     m_state = eClosed;
+    portLost();
     portPath();
     if (!m_tickTimer) {
         m_tickTimer = new QTimer(this);
-        // The reply wait is counted in ticks: they must not run early.
-        m_tickTimer->setTimerType(Qt::PreciseTimer);
         connect(m_tickTimer, &QTimer::timeout, this, &CSerialComm::taskSchedule);
         m_reopenTimer = new QTimer(this);
         m_reopenTimer->setSingleShot(true);
         m_reopenTimer->setInterval(kReopenMs);
+        m_lineTimer = new QTimer(this);
+        m_lineTimer->setSingleShot(true);
+        // It ends the frame silence and the reply wait: it must not run early.
+        m_lineTimer->setTimerType(Qt::PreciseTimer);
+        connect(m_lineTimer, &QTimer::timeout, this, &CSerialComm::serve);
     }
     m_tickTimer->start(kTickMs);
 }
@@ -143,9 +151,10 @@ bool CSerialComm::openPort()
     // The poll list follows the configuration of this open; queued writes stay.
     m_pollTasks.clear();
     m_pollPos = m_slowPos = 0;
-    m_waitTicks = m_retries = 0;
+    m_retries = 0;
     m_hasTask = false;
-    m_giveUp.invalidate();
+    m_curPoll = -1;
+    m_giveUpAt = -1;
     for (quint16 devIdx : qAsConst(m_devIdxList)) {
         QMutexLocker locker(m_image->mutex());
         const DevInfoStruct *info = m_image->devInfo(devIdx);
@@ -193,6 +202,8 @@ void CSerialComm::halt(const QString &portName)
         m_tickTimer->stop();
     if (m_reopenTimer)
         m_reopenTimer->stop();
+    if (m_lineTimer)
+        m_lineTimer->stop();
     closePort(portName);
     // The port and its timer belong to this thread: release them here, before it ends.
     delete m_serial;
@@ -205,35 +216,58 @@ void CSerialComm::tryOpen()
     if (m_reopenTimer->isActive())
         return;
     if (openPort()) {
+        m_portLost.invalidate();
         m_state = ePick;
+        serve();
         return;
     }
-    // A vanished adapter must raise the communication alarm as a silent device does.
-    for (quint16 devIdx : qAsConst(m_devIdxList))
-        lowerLink(devIdx);
     m_reopenTimer->start();
+}
+
+void CSerialComm::portLost()
+{
+    m_portLost.start();
+    m_lostGiveUps = 0;
+}
+
+void CSerialComm::chargeLostPort()
+{
+    // A vanished adapter must raise the communication alarm as a silent device does: one
+    // give-up per reply wait and its quiet, for every device, however often the reopen runs.
+    if (!m_portLost.isValid())
+        return;
+    for (const qint64 due = m_portLost.elapsed() / kGiveUpMs; m_lostGiveUps < due; ++m_lostGiveUps) {
+        for (quint16 devIdx : qAsConst(m_devIdxList))
+            lowerLink(devIdx);
+    }
 }
 
 void CSerialComm::taskSchedule()
 {
     if (m_state == eClosed) {
+        chargeLostPort();
         tryOpen();
         return;
     }
-    for (int i = 0; i < m_devIdxList.size(); ++i) {
-        if (SelfDevHisAlmSync *copier = m_hisSyncs.at(i))
+    for (SelfDevHisAlmSync *copier : qAsConst(m_hisSyncs)) {
+        if (copier)
             copier->step();
-        buildNextRequest(*m_image, m_devIdxList.at(i), &m_writeTasks);
     }
+    // Also the rescan: a page's read may have made a poll due.
+    serve();
+}
 
+void CSerialComm::serve()
+{
+    if (m_state == eClosed)
+        return;
     if (m_state == eWait) {
-        if (m_waitTicks < kWaitTicks) {
-            ++m_waitTicks;
+        if (now() < m_replyDeadline) {
+            wakeAt(m_replyDeadline);
             return;
         }
         if (m_retries < m_curTask.retryMax) {
             ++m_retries;
-            m_waitTicks = 0;
             m_state = eSend;
         } else {
             giveUp();
@@ -244,44 +278,74 @@ void CSerialComm::taskSchedule()
         pickTask();
     if (m_state == eSend)
         sendTask();
+    else if (m_state == ePick)
+        wakeAtNextDue();
+}
+
+void CSerialComm::wakeAt(qint64 at)
+{
+    // Never further than a reply wait: a long period is looked at again on the way.
+    m_lineTimer->start(int(qBound<qint64>(0, at - now(), kReplyWaitMs)));
 }
 
 void CSerialComm::pickTask()
 {
+    for (quint16 devIdx : qAsConst(m_devIdxList))
+        buildNextRequest(*m_image, devIdx, &m_writeTasks);
     if (!m_writeTasks.isEmpty()) {
         m_curTask = m_writeTasks.takeFirst();
         m_hasTask = true;
         m_curQueued = true;
+        m_curPoll = -1;
         m_retries = 0;
         m_state = eSend;
         return;
     }
 
-    for (PollTaskStruct &task : m_pollTasks)
-        task.countdown = task.countdown > kTickMs ? task.countdown - kTickMs : 0;
-
-    bool picked = false;
-    for (int i = m_pollPos; i < m_pollTasks.size(); ++i) {
+    // One pass over the polls from where the last one stopped, so each gets its turn; passing
+    // the end moves the slow rotation on.
+    const int count = m_pollTasks.size();
+    int i = m_pollPos < count ? m_pollPos : 0;
+    for (int looked = 0; looked < count; ++looked, ++i) {
+        if (i >= count) {
+            i = 0;
+            advanceSlowRotation();
+        }
         PollTaskStruct &task = m_pollTasks[i];
         if (!isTaskDue(task))
             continue;
         m_curTask = task;
-        task.countdown = static_cast<qint32>(task.period);
+        // Not due again before its period has passed since it went out (sendTask).
+        task.dueAt = std::numeric_limits<qint64>::max();
         task.force = 0;
+        m_curPoll = i;
         m_pollPos = static_cast<quint16>(i + 1);
-        picked = true;
-        break;
-    }
-    if (!picked || m_pollPos >= m_pollTasks.size()) {
-        m_pollPos = 0;
-        advanceSlowRotation();
-    }
-    if (picked) {
+        if (m_pollPos >= count) {
+            m_pollPos = 0;
+            advanceSlowRotation();
+        }
         m_hasTask = true;
         m_curQueued = false;
         m_retries = 0;
         m_state = eSend;
+        return;
     }
+    if (m_pollPos == 0)
+        advanceSlowRotation();
+    m_pollPos = 0;
+}
+
+void CSerialComm::wakeAtNextDue()
+{
+    // A task whose period ran out but that nobody reads waits for the tick's rescan.
+    qint64 next = -1;
+    const qint64 t = now();
+    for (const PollTaskStruct &task : qAsConst(m_pollTasks)) {
+        if (task.dueAt > t && (next < 0 || task.dueAt < next))
+            next = task.dueAt;
+    }
+    if (next >= 0)
+        wakeAt(next);
 }
 
 void CSerialComm::advanceSlowRotation()
@@ -299,7 +363,7 @@ void CSerialComm::advanceSlowRotation()
 
 bool CSerialComm::isTaskDue(const PollTaskStruct &task)
 {
-    if (task.countdown != 0)
+    if (task.dueAt > now())
         return false;
     if (task.force)
         return true;
@@ -330,24 +394,30 @@ void CSerialComm::setDevBaud(quint16 devIdx)
         m_serial->setBaudRate(info->baud);
 }
 
-bool CSerialComm::quietBeforeSend() const
+qint64 CSerialComm::lineFreeAt() const
 {
-    if (!m_giveUp.isValid() || m_giveUp.elapsed() >= kQuietWaitMaxMs)
-        return true;
-    const qint64 silent = m_lastRx.isValid() ? qMin(m_lastRx.elapsed(), m_giveUp.elapsed())
-                                             : m_giveUp.elapsed();
-    return silent >= kQuietAfterGiveUpMs;
+    // Frames on the line are kept apart by the frame silence after the last byte received. A
+    // reply given up on may still be on its way: after a give-up the line must also fall quiet
+    // first, so it is not taken for the answer to the next request.
+    qint64 at = m_lastRxAt < 0 ? 0 : m_lastRxAt + m_silenceMs;
+    if (m_giveUpAt >= 0) {
+        const qint64 quiet = qMax(m_giveUpAt, m_lastRxAt) + kQuietAfterGiveUpMs;
+        at = qMax(at, qMin(quiet, m_giveUpAt + kQuietWaitMaxMs));
+    }
+    return at;
 }
 
 void CSerialComm::sendTask()
 {
-    // A reply given up on may still be on its way: let the line fall silent first, so it is
-    // not taken for the answer to the next request.
-    if (!quietBeforeSend())
-        return;
-    m_giveUp.invalidate();
-
     setDevBaud(m_curTask.devIdx);
+    m_silenceMs = modbusFrameSilenceMs(m_serial->baudRate());
+    const qint64 freeAt = lineFreeAt();
+    if (now() < freeAt) {
+        wakeAt(freeAt);
+        return;
+    }
+    m_giveUpAt = -1;
+
     const bool endChar = m_curTask.endChar != 0;
     m_serial->setEndCharRule(endChar, static_cast<char>(m_curTask.endChar));
     m_serial->setGapRule(!endChar, endChar ? 0 : kGapMs);
@@ -362,14 +432,18 @@ void CSerialComm::sendTask()
                                 << "write:\n" << m_curTask.frame.toHex(' ');
     m_disConnectTm = m_disConnectTm >= kDisconnectWrap ? 0 : m_disConnectTm + 1;
     m_state = eWait;
+    m_replyDeadline = now() + kReplyWaitMs;
+    if (m_curPoll >= 0 && m_curPoll < m_pollTasks.size())
+        m_pollTasks[m_curPoll].dueAt = now() + m_curTask.period;
+    wakeAt(m_replyDeadline);
 }
 
 void CSerialComm::giveUp()
 {
-    m_waitTicks = m_retries = 0;
+    m_retries = 0;
     writeGivenUp(*m_image, m_curTask);
     lowerLink(m_curTask.devIdx);
-    m_giveUp.start();
+    m_giveUpAt = now();
 }
 
 void CSerialComm::lowerLink(quint16 devIdx)
@@ -382,9 +456,10 @@ void CSerialComm::lowerLink(quint16 devIdx)
 
 void CSerialComm::onRxData()
 {
-    m_waitTicks = 0;
+    m_lastRxAt = now();
+    if (m_state == eWait)
+        m_replyDeadline = m_lastRxAt + kReplyWaitMs;
     m_disConnectTm = 0;
-    m_lastRx.start();
 }
 
 void CSerialComm::receiveEnd()
@@ -408,14 +483,16 @@ void CSerialComm::receiveEnd()
         qCDebug(lcSerial) << "reception without request dropped";
         return;
     }
+    // The chunk that ended the reply reaches onRxData only after this.
+    m_lastRxAt = now();
     m_state = ePick;
-    m_waitTicks = 0;
     // Only an answer to the request shows the link alive: a line that brings nothing but
     // damaged frames counts down as a silent one does.
     if (parseRecvFrame(*m_image, m_curTask, reply))
         setLinkAnswered(m_curTask.devIdx);
     else
         lowerLink(m_curTask.devIdx);
+    serve();
 }
 
 void CSerialComm::setLinkAnswered(quint16 devIdx)
@@ -430,8 +507,10 @@ void CSerialComm::onPortError(QSerialPort::SerialPortError error)
     if (!isClosingError(error) || m_state == eClosed)
         return;
     qCWarning(lcSerial) << m_portName << "port error" << error << m_serial->errorString() << ", port closed";
-    if (m_state == eWait)
-        giveUp();
+    // The request outstanding is dropped; the time without a port counts its give-ups.
+    m_retries = 0;
+    m_lineTimer->stop();
+    portLost();
     // A write still held for the quiet line was never sent: it stays first in the queue.
     if (m_state == eSend && m_curQueued)
         m_writeTasks.prepend(m_curTask);

@@ -76,6 +76,12 @@ void CThreadCtl::stop(const QString &portName)
     m_comm = nullptr;
 }
 
+void CThreadCtl::requestQueued() const
+{
+    if (m_comm && m_thread.isRunning())
+        QMetaObject::invokeMethod(m_comm, &CSerialComm::serve, Qt::QueuedConnection);
+}
+
 void CThreadCtl::localTask()
 {
     ++m_localTaskRuns;

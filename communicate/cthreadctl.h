@@ -28,6 +28,10 @@ public:
     // Safe at any time, also twice or before start.
     void stop(const QString &portName);
 
+    // A page queued a write: the engine sends it at once when the line is free, not at its
+    // next tick. Changes nothing here; GUI thread.
+    void requestQueued() const;
+
     bool isWorkerRunning() const { return m_thread.isRunning(); }
     bool isLocalTaskActive() const { return m_timer.isActive(); }
     // Runs of localTask since construction; for the probe and tests.

@@ -9,7 +9,6 @@
 
 #include <cmath>
 
-#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -86,8 +85,7 @@ void DataAnalysis::dealCmdData(RequestRecord *cmd, DataRecv *recv)
         const DevDataStruct *table = g_dataBase.devData(device);
         if (type == 0 || readBit > 15 || !table || cmd->vIdList.isEmpty())
             return;
-        QList<quint16> ids;
-        MyDataBase::parseIdList(cmd->vIdList, &ids);
+        const QList<quint16> &ids = idsOf(cmd->vIdList);
         const auto cfgIndex = static_cast<quint8>(table->cfgIndex);
         const bool jsonList = recv && (recv->recvType() == 3 || recv->recvType() == 4);
         if (type == 1)
@@ -99,7 +97,9 @@ void DataAnalysis::dealCmdData(RequestRecord *cmd, DataRecv *recv)
         else
             sts = eStsFail;
     }
-    qDebug() << "communicate\\dataanalysis" << 188 << "newData=" << rows;
+    if (type == 2)
+        g_dataBase.threadCtl().requestQueued();
+    qCDebug(lcDataBase) << "communicate\\dataanalysis" << 188 << "newData=" << rows;
     // Straight to this requester's receiver: a shared signal connected per request would also
     // reach the receivers of requests made from inside a reply slot.
     if (recv) {
@@ -108,10 +108,24 @@ void DataAnalysis::dealCmdData(RequestRecord *cmd, DataRecv *recv)
     }
 }
 
+const QList<quint16> &DataAnalysis::idsOf(const QString &vIdList)
+{
+    auto it = m_idLists.constFind(vIdList);
+    if (it != m_idLists.constEnd())
+        return *it;
+    // Pages ask with a few fixed texts; a caller that makes new ones cannot grow this for ever.
+    if (m_idLists.size() >= kIdListCacheSize)
+        m_idLists.clear();
+    QList<quint16> ids;
+    MyDataBase::parseIdList(vIdList, &ids);
+    return *m_idLists.insert(vIdList, ids);
+}
+
 void DataAnalysis::readRows(quint16 device, quint8 cfgIndex, const QList<quint16> &ids,
                             int readBit, bool jsonList, Rows *rows)
 {
     const ProCfgStruct *cfg = ProCfgLoad::getCfg(cfgIndex);
+    rows->reserve(rows->size() + ids.size());
     for (quint16 vId : ids) {
         const int index = ProCfgLoad::getParaIndex(cfgIndex, vId);
         if (index < 0 || !cfg)

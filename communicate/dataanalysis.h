@@ -2,6 +2,7 @@
 #define DATAANALYSIS_H
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -37,6 +38,10 @@ signals:
                         int frameId);
 
 private:
+    static constexpr int kIdListCacheSize = 256;
+
+    // The ids of a request's id text, parsed once per text.
+    const QList<quint16> &idsOf(const QString &vIdList);
     static void readRows(quint16 device, quint8 cfgIndex, const QList<quint16> &ids, int readBit,
                          bool jsonList, Rows *rows);
     static void answerRows(const DevDataStruct &table, quint8 cfgIndex, const QList<quint16> &ids,
@@ -47,6 +52,8 @@ private:
                          const ParaCfgStruct *para, const QString &text);
     static bool mayWrite(quint16 device, quint16 index, const ProCfgStruct *cfg,
                          const ParaCfgStruct *para);
+
+    QHash<QString, QList<quint16>> m_idLists;
 };
 
 // Carries out the local device's record-clearing commands (parameters 81 and 82); the worker

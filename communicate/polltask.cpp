@@ -145,17 +145,6 @@ int wireSize(const ParaCfgStruct &para)
     return 0;
 }
 
-// A read reply carries exactly its byte count of data: anything longer is malformed.
-bool replyLengthFits(int mode, int func, int dataSize, int replySize)
-{
-    if (!isBitRead(func) && !isRegisterRead(func))
-        return true;
-    const int byteCount = isBitRead(func) ? (dataSize + 7) / 8 : dataSize;
-    const int unit = 3 + byteCount; // address, function, byte count, data
-    const int expected = mode == 1 ? 1 + 2 * (unit + 1) + 2 : unit + 2;
-    return replySize == expected;
-}
-
 bool isSingleWrite(int w)
 {
     return w == 5 || w == 6 || w == 0x68;
@@ -404,9 +393,8 @@ bool modbusDecodeReply(const ProCfgStruct &cfg, int mode, const PollTaskStruct &
                        const QByteArray &reply, QList<ReplyValueStruct> *out)
 {
     QByteArray data;
-    ModbusFrameStruct asked;
-    if (!modbusCheckResponse(mode, task.frame, reply, &data, &asked, kModbusMaxReadBits)
-        || !replyLengthFits(mode, asked.func, data.size(), reply.size())) {
+    if (!modbusIsWholeReply(mode, task.frame, reply)
+        || !modbusCheckResponse(mode, task.frame, reply, &data, nullptr, kModbusMaxReadBits)) {
         qCDebug(lcSerial) << "reply refused: " << reply.toHex(' ');
         return false;
     }
@@ -563,10 +551,11 @@ bool parseRecvFrame(MyDataBase &image, const PollTaskStruct &task, const QByteAr
     bool answered = false;
     onDevice(image, task.devIdx, [&](const DeviceRef &dev, const ProtocolOps *ops) {
         if (task.kind == PollTaskStruct::eKindTrans) {
-            // Stored as received: the request's owner judges the reply.
+            // Stored as received: the request's owner judges the content. The link counts it
+            // only as a whole reply to what was sent, in the framing the request came in.
             image.setStrVal(task.devIdx, MyDataBase::kIndexTrans, QString::fromLatin1(reply.toHex()),
                             MyDataBase::eSrcDevice);
-            answered = true;
+            answered = modbusIsWholeReply(modbusFramingOf(task.frame), task.frame, reply);
             return;
         }
         QList<ReplyValueStruct> values;

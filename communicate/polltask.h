@@ -31,7 +31,7 @@ struct PollTaskStruct {
     quint8 endChar = 0;  // 0: the reply ends after a silence
     quint16 retryMax = 0;
     quint32 period = 0;  // ms
-    qint32 countdown = 0; // ms until due, kept by the worker
+    qint64 dueAt = 0;    // the worker's clock (ms) from which the task may be sent
     quint8 force = 0;    // set by the worker's slow rotation
 };
 
@@ -79,8 +79,8 @@ void buildPollTasks(MyDataBase &image, quint16 devIdx, QList<PollTaskStruct> *ou
 void buildNextRequest(MyDataBase &image, quint16 devIdx, QList<PollTaskStruct> *active);
 // Stores the values of an ended reception into the image (device data); an unusable reply
 // stores nothing. True when the reception answers the request: it passed the reply check (a
-// valid Modbus exception reply included), the text protocol took it as a reply, or it is the
-// reply to a pass-through request, which its owner judges.
+// valid Modbus exception reply included), the text protocol took it as a reply, or it is a
+// whole reply to a pass-through request (stored whatever it holds: its owner judges it).
 bool parseRecvFrame(MyDataBase &image, const PollTaskStruct &task, const QByteArray &reply);
 
 // The engine gave up on task: a write among them is kept as unanswered.

@@ -3,6 +3,7 @@
 #include "ModbusFrame.h"
 #include "rtuframes.h"
 
+using Fixture::ascii;
 using Fixture::rtu;
 using Fixture::withCrc;
 
@@ -46,6 +47,10 @@ private slots:
     void exceptionReply_data();
     void exceptionReply();
     void checkRespectsCapacity();
+    void wholeReply_data();
+    void wholeReply();
+    void frameSilence_data();
+    void frameSilence();
     void checksums();
     void rtuReplyComplete_data();
     void rtuReplyComplete();
@@ -219,6 +224,77 @@ void TstModbusFrame::checkRespectsCapacity()
     QVERIFY(!modbusCheckResponse(0, hex("010300000002c40b"), hex("010304000a01025a60"), &data, nullptr, 3));
     QCOMPARE(data, QByteArray("untouched"));
     QVERIFY(modbusCheckResponse(0, hex("010300000002c40b"), hex("010304000a01025a60"), &data, nullptr, 4));
+}
+
+void TstModbusFrame::wholeReply_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("response");
+    QTest::addColumn<bool>("whole");
+
+    const QByteArray read2 = hex("010300000002c40b");
+    const QByteArray history = rtu("0166 0003 0006");
+    const QByteArray entry = rtu("0166 0c 0880 00 30 92 15 06 24 0005 0005");
+    QTest::newRow("register reply") << 0 << read2 << hex("010304000a01025a60") << true;
+    QTest::newRow("exception") << 0 << read2 << hex("018302c0f1") << true;
+    QTest::newRow("exception with two codes") << 0 << read2 << withCrc(hex("01830201")) << false;
+    QTest::newRow("trailing byte") << 0 << read2 << withCrc(hex("010304000a010200")) << false;
+    QTest::newRow("byte count too small") << 0 << read2 << withCrc(hex("010302000a")) << false;
+    QTest::newRow("bad crc") << 0 << read2 << hex("010304000a01025a61") << false;
+    QTest::newRow("other slave") << 0 << read2 << hex("020304000a01026960") << false;
+    QTest::newRow("other function") << 0 << read2 << withCrc(hex("010404000a0102")) << false;
+    QTest::newRow("history entry") << 0 << history << entry << true;
+    QTest::newRow("history entry cut") << 0 << history << withCrc(entry.left(9)) << false;
+    QTest::newRow("history exception") << 0 << history << rtu("01e6 04") << true;
+    QTest::newRow("history to another slave") << 0 << rtu("0266 0003 0006") << entry << false;
+    QTest::newRow("history garbage") << 0 << history << hex("5a17c3e80112") << false;
+    QTest::newRow("coils") << 0 << hex("0101000000037c0b") << hex("01010105918b") << true;
+    QTest::newRow("write echo") << 0 << hex("01060001000a580d") << hex("01060001000a580d") << true;
+    QTest::newRow("write echo differs") << 0 << hex("01060001000a580d") << hex("01060001000b99cd") << false;
+    QTest::newRow("multiple registers") << 0 << hex("011000010002041234abcdc870") << hex("0110000100021008") << true;
+    QTest::newRow("multiple registers, a byte more") << 0 << hex("011000010002041234abcdc870")
+                                                      << withCrc(hex("01100001000200")) << false;
+    QTest::newRow("unknown function") << 0 << hex("01070000b019") << hex("01070000b019") << false;
+    QTest::newRow("ASCII register reply") << 1 << QByteArray(":010300000002FA\r\n")
+                                          << ascii("0103 04 000a 0102") << true;
+    QTest::newRow("ASCII exception") << 1 << QByteArray(":010300000002FA\r\n") << QByteArray(":0183027A\r\n") << true;
+    QByteArray digitMore = ascii("0103 04 000a 0102");
+    digitMore.insert(digitMore.size() - 2, '0');
+    QTest::newRow("ASCII digit more") << 1 << QByteArray(":010300000002FA\r\n") << digitMore << false;
+    QTest::newRow("ASCII bad lrc") << 1 << QByteArray(":010300000002FA\r\n") << QByteArray(":010304000A0102EC\r\n")
+                                   << false;
+}
+
+void TstModbusFrame::wholeReply()
+{
+    QFETCH(int, mode);
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, response);
+    QFETCH(bool, whole);
+    QCOMPARE(modbusIsWholeReply(mode, request, response), whole);
+    QCOMPARE(modbusFramingOf(request), mode);
+}
+
+void TstModbusFrame::frameSilence_data()
+{
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("ms");
+
+    // 3.5 characters of 11 bits, rounded up to whole ms.
+    QTest::newRow("1200: 32.08 ms") << 1200 << 33;
+    QTest::newRow("9600: 4.01 ms") << 9600 << 5;
+    QTest::newRow("19200: 2.005 ms") << 19200 << 3;
+    QTest::newRow("38400: 1.003 ms, 2 at least") << 38400 << 2;
+    QTest::newRow("115200") << 115200 << 2;
+    QTest::newRow("no baud rate") << 0 << 2;
+}
+
+void TstModbusFrame::frameSilence()
+{
+    QFETCH(int, baud);
+    QFETCH(int, ms);
+    QCOMPARE(modbusFrameSilenceMs(baud), ms);
 }
 
 void TstModbusFrame::rtuReplyComplete_data()

@@ -6,6 +6,7 @@
 #include "datarecv.h"
 #include "mydatabase.h"
 
+#include <QLoggingCategory>
 #include <QtTest>
 
 using namespace Fixture;
@@ -112,8 +113,11 @@ void TstAlarmRows::fillFalseKeepsRows()
     AlmRowStruct old;
     old.cells = QStringList{"old"};
     QList<AlmRowStruct> out{old};
+    // The rows are logged in their category, shown when its debug output is on.
+    QLoggingCategory::setFilterRules(QStringLiteral("main.alarmRows.debug=true"));
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("parseSocketData alarm num"));
     QVERIFY(!parseSocketData(Rows{alarm(2, 1)}, false, &out, eStsOk));
+    QLoggingCategory::setFilterRules(QString());
     QCOMPARE(flatten(out), QStringList{"old #fc5328"});
 }
 

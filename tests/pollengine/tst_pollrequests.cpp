@@ -204,7 +204,7 @@ void TstPollRequests::pollTasks()
             QCOMPARE(t.endChar, e.endChar);
             QCOMPARE(t.period, e.period);
             QCOMPARE(t.retryMax, quint16(0));
-            QCOMPARE(t.countdown, 0);
+            QCOMPARE(t.dueAt, qint64(0));
             QCOMPARE(t.force, quint8(0));
         }
     }
@@ -404,11 +404,14 @@ void TstPollRequests::passThrough()
     QVERIFY(!pending(DevPoll, MyDataBase::kIndexTrans));
     active.clear();
 
-    parseRecvFrame(m_image, trans, QByteArray::fromHex("01030200057847"));
+    QVERIFY(parseRecvFrame(m_image, trans, QByteArray::fromHex("01030200057847")));
     QCOMPARE(text(DevPoll, MyDataBase::kIndexTrans), QString("01030200057847"));
-    // Stored as received, whatever it holds: the requester judges it.
-    parseRecvFrame(m_image, trans, QByteArray("\xAB\x00\xFF", 3));
+    // Stored as received, whatever it holds: the requester judges it. Only a whole reply to
+    // the request counts for the link.
+    QVERIFY(!parseRecvFrame(m_image, trans, QByteArray("\xAB\x00\xFF", 3)));
     QCOMPARE(text(DevPoll, MyDataBase::kIndexTrans), QString("ab00ff"));
+    QVERIFY(!parseRecvFrame(m_image, trans, QByteArray::fromHex("01030200057848")));
+    QVERIFY(parseRecvFrame(m_image, trans, rtu("01 83 02")));
 
     // A text without hex digits sends nothing.
     QVERIFY(m_image.setStrVal(DevPoll, MyDataBase::kIndexTrans, "xyz", MyDataBase::eSrcRequest));

@@ -228,7 +228,7 @@ void FakeDevice::onReadable()
     while (m_rx.size() >= 8) {
         const QByteArray frame = m_rx.left(8);
         m_rx.remove(0, 8);
-        m_requests.append({now(), frame});
+        m_requests.append({now(), frame, m_lastReplyEnd < 0 ? -1 : now() - m_lastReplyEnd});
         if (EngineFixture::rtu(frame.left(6).toHex()) == frame && !m_silent)
             answer(frame);
     }
@@ -288,6 +288,7 @@ void FakeDevice::sendChunk(const QByteArray &request, const QByteArray &bytes)
         return;
     m_pty->write(bytes);
     m_replyEnds.insert(request, now());
+    m_lastReplyEnd = now();
 }
 
 void FakeDevice::release()

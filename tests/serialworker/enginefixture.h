@@ -64,6 +64,7 @@ public:
     struct Request {
         qint64 at = 0;       // ms since the device was opened
         QByteArray frame;
+        qint64 sinceReply = -1; // ms since the last byte of the latest reply; -1 before any
     };
     // How the next reply to one request frame goes on the line.
     struct Plan {
@@ -89,6 +90,8 @@ public:
     QList<QByteArray> framesSince(qint64 since) const;
     // When the last byte of the latest reply to request went out; -1 before any.
     qint64 replyEnd(const QByteArray &request) const { return m_replyEnds.value(request, -1); }
+    // When the last byte of the latest reply of all went out; -1 before any.
+    qint64 lastReplyEnd() const { return m_lastReplyEnd; }
 
     void setRegister(quint16 address, quint16 value) { m_registers.insert(address, value); }
     quint16 reg(quint16 address) const { return m_registers.value(address); }
@@ -117,6 +120,7 @@ private:
     QByteArray m_heldRequest;
     QByteArray m_held;
     QMap<QByteArray, qint64> m_replyEnds;
+    qint64 m_lastReplyEnd = -1;
     bool m_silent = false;
     bool m_badCrc = false;
     qint64 m_busyUntil = 0;   // a device answers one request after the other

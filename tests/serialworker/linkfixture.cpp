@@ -48,7 +48,10 @@ QList<QMap<QString, QString>> readRows(const QString &vIdList, int readBit)
     return rows;
 }
 
-QList<Polled> receivedParameters()
+namespace {
+
+// The parameters the device delivers; with received, only those whose value came from it.
+QList<Polled> deliveredParameters(bool received)
 {
     QList<Polled> out;
     QMutexLocker locker(g_dataBase.mutex());
@@ -58,10 +61,22 @@ QList<Polled> receivedParameters()
         return out;
     for (int i = cfg->end0; i < cfg->params.size(); ++i) {
         const ParaCfgStruct *p = cfg->params.at(i);
-        if (!p->rFunc.isEmpty() && p->vType <= 1 && (table->values.at(i)->flags & eValReceived))
+        if (!p->rFunc.isEmpty() && p->vType <= 1 && (!received || (table->values.at(i)->flags & eValReceived)))
             out.append({p->vId, i, p->vType == 1, qMax<int>(1, p->vPrec)});
     }
     return out;
+}
+
+} // namespace
+
+QList<Polled> receivedParameters()
+{
+    return deliveredParameters(true);
+}
+
+int polledParameterCount()
+{
+    return deliveredParameters(false).size();
 }
 
 QStringList mismatches(Simulator &sim, const QList<Polled> &params)

@@ -34,6 +34,8 @@ struct Polled {
 };
 // Every parameter the device delivers (it has a read function), whose value came from it.
 QList<Polled> receivedParameters();
+// How many parameters the device delivers: those receivedParameters() holds once all came.
+int polledParameterCount();
 // Compares each delivered value with what the simulator serves; the mismatches as text.
 QStringList mismatches(Simulator &sim, const QList<Polled> &params);
 

@@ -22,6 +22,8 @@ private slots:
     void hostileRepliesChangeNoValue_data();
     void hostileRepliesChangeNoValue();
     void damagedRepliesRaiseTheAlarm();
+    void damagedRepliesDuringAHistoryCopyRaiseTheAlarm_data();
+    void damagedRepliesDuringAHistoryCopyRaiseTheAlarm();
 
 private:
     Simulator *m_sim = nullptr;
@@ -105,6 +107,53 @@ void TstDeviceFaults::damagedRepliesRaiseTheAlarm()
     QVERIFY(m_sim->command(QStringLiteral("fault badcrc")).startsWith(QLatin1String("ok")));
     QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(0), 20000);
     QTRY_COMPARE(imageValue(1000), 2.0);
+
+    QCOMPARE(m_sim->command(QStringLiteral("fault none")), QStringLiteral("ok none"));
+    QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(30), 4000);
+    QTRY_COMPARE(imageValue(1000), 1.0);
+}
+
+void TstDeviceFaults::damagedRepliesDuringAHistoryCopyRaiseTheAlarm_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("badcrc") << "badcrc";
+    QTest::newRow("truncate") << "truncate";
+    QTest::newRow("garbage") << "garbage";
+}
+
+void TstDeviceFaults::damagedRepliesDuringAHistoryCopyRaiseTheAlarm()
+{
+    QFETCH(QString, fault);
+    QFile::remove(QStringLiteral("data/hislog.db"));
+    QFile::remove(QStringLiteral("data/tmphislog.db"));
+    m_sim = new Simulator;
+    QVERIFY(m_sim->start(2, QStringLiteral("rtu"), kCom));
+    // Enough entries that the copy still runs when the line goes bad.
+    QCOMPARE(m_sim->command(QStringLiteral("clear-log")), QStringLiteral("ok"));
+    QVERIFY(m_sim->command(QStringLiteral("event 17 3 150")).startsWith(QLatin1String("ok")));
+    writeDevice(2, QStringLiteral("rtu"));
+    QVERIFY(g_dataBase.init());
+    QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(30), 3000);
+    auto passThroughText = [] {
+        QString text;
+        g_dataBase.getStrVal(kUps, MyDataBase::kIndexTrans, &text, kInspect);
+        return text;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(passThroughText().startsWith(QLatin1String("0166")), 10000);
+    QCOMPARE(imageValue(1000), 1.0);
+
+    // Every reception is refused now, the copier's history replies too: the counter only falls,
+    // one step a reception, so 30 receptions at the stock poll rate (three blocks a second and
+    // the copier's request) raise the alarm, in about 10 to 13 s; 20 s leave room for load.
+    QList<quint16> seen;
+    QTimer sampler;
+    connect(&sampler, &QTimer::timeout, this, [&seen] { seen << onlineCount(); });
+    sampler.start(5);
+    QVERIFY(m_sim->command(QStringLiteral("fault ") + fault).startsWith(QLatin1String("ok")));
+    QTRY_COMPARE_WITH_TIMEOUT(imageValue(1000), 2.0, 20000);
+    sampler.stop();
+    for (int k = 1; k < seen.size(); ++k)
+        QVERIFY2(seen.at(k) <= seen.at(k - 1), qPrintable(QStringLiteral("%1 after %2").arg(seen.at(k)).arg(seen.at(k - 1))));
 
     QCOMPARE(m_sim->command(QStringLiteral("fault none")), QStringLiteral("ok none"));
     QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(30), 4000);

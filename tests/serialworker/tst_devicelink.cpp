@@ -63,6 +63,8 @@ void TstDeviceLink::valuesMatchTheSimulator_data()
     QTest::addColumn<QString>("mode");
 
     QTest::newRow("model 2 rtu") << 2 << "rtu";
+    QTest::newRow("model 2 ascii") << 2 << "ascii";
+    QTest::newRow("model 3 rtu") << 3 << "rtu";
     QTest::newRow("model 3 ascii") << 3 << "ascii";
 }
 
@@ -74,7 +76,7 @@ void TstDeviceLink::valuesMatchTheSimulator()
 
     // A page reads everything the device has: all of it is polled until delivered.
     readRows(QStringLiteral("1000-29999"), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(receivedParameters().size() > 40, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(receivedParameters().size(), polledParameterCount(), 20000);
     const QList<Polled> received = receivedParameters();
     const QStringList wrong = mismatches(*m_sim, received);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String("; "))));

@@ -1,7 +1,10 @@
 #include "enginefixture.h"
 
 #include "RecordDb.h"
+#include "RequestRecord.h"
 #include "SerialPortNames.h"
+#include "communicate.h"
+#include "datarecv.h"
 #include "mydatabase.h"
 
 #include <QDir>
@@ -18,6 +21,14 @@ namespace {
 constexpr int kCom = 9;
 constexpr quint16 kUps = 1;        // device index of the UPS
 constexpr int kInspect = 12;       // read mark of the test: keeps nothing polled
+// The first poll after a port comes back: the next reopen attempt is up to 3 s away, and a
+// loaded machine may be late by much more; the condition ends the wait as soon as it holds.
+constexpr int kReopenWaitMs = 15000;
+// 3.5 characters of 11 bits at 9600 baud: no request may follow a reply sooner.
+constexpr qint64 kFrameSilenceMs = 4;
+// The next request once a reply has ended and something is due: the frame silence (5 ms in
+// whole ms) and the time the two sides take to notice the bytes, on a loaded machine.
+constexpr qint64 kNextRequestMs = 25;
 
 
 double value(int index)
@@ -37,6 +48,20 @@ void readAsPage(int index)
 bool queueWrite(int index, double v)
 {
     return g_dataBase.setVal(kUps, static_cast<quint16>(index), v, 0, MyDataBase::eSrcRequest);
+}
+
+// A page's write, through the request path as the confirm-rights-write path sends it.
+bool pageWrite(const QString &vId, const QString &value)
+{
+    Communicate communicate;
+    DataRecv recv;
+    bool accepted = false;
+    QObject::connect(&recv, &DataRecv::sendRecvFinished, [&accepted](QList<QMap<QString, QString>> &rows, StsVal, int) {
+        accepted = rows.size() == 1 && rows.first().value(QStringLiteral("sts")) == QLatin1String("1");
+    });
+    RequestRecord cmd = RequestRecord::write(vId, value, 1);
+    communicate.sendCmdData(&cmd, &recv);
+    return accepted;
 }
 
 // The system port of the same number as the test's link: ttyS8 is COM9.
@@ -59,6 +84,7 @@ private slots:
     void cleanupTestCase();
 
     void writesFirstThenPollsByPeriodAndReads();
+    void writeQueuedWhileIdleLeavesAtOnce();
     void silentDeviceGivesUpAndRaisesTheAlarm();
     void damagedRepliesRaiseTheAlarm();
     void chunkedReplyEndsAtItsLastByte();
@@ -134,11 +160,15 @@ void TstSerialEngine::writesFirstThenPollsByPeriodAndReads()
     // Status points always, a slow block when the rotation forces it and its period ran out,
     // measured values only while something reads them.
     QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll(), begin) >= 5, 6000);
-    // Its countdown runs only in ticks that pick: the period plus the time of other requests.
-    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(slowPoll()) >= 2, 4000);
+    // Read at its period, kept on the engine's clock from one send to the next: 600 ms, plus at
+    // most the transaction in progress (a few ms here). The device notes each arrival as late
+    // as its busy thread gets to it, which moves an interval either way on a loaded machine.
+    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(slowPoll()) >= 3, 4000);
     const QList<qint64> slow = m_dev->times(slowPoll());
-    for (int k = 1; k < slow.size(); ++k)
-        QVERIFY2(slow.at(k) - slow.at(k - 1) >= 600, qPrintable(QString::number(slow.at(k) - slow.at(k - 1))));
+    for (int k = 1; k < slow.size(); ++k) {
+        const qint64 interval = slow.at(k) - slow.at(k - 1);
+        QVERIFY2(interval >= 600 - 30 && interval <= 600 + 60, qPrintable(QString::number(interval)));
+    }
     QCOMPARE(m_dev->count(markedPoll()), 0);
     QCOMPARE(m_dev->count(neverPoll()), 0);
 
@@ -154,6 +184,9 @@ void TstSerialEngine::writesFirstThenPollsByPeriodAndReads()
     const QList<QByteArray> next = m_dev->framesSince(released);
     QCOMPARE(next.at(0), settingWrite(55));
     QCOMPARE(next.at(1), markedPoll());
+    // The read follows the write's reply as soon as the line is free, not at a tick.
+    const qint64 gap = m_dev->requests().at(m_dev->requests().size() - next.size() + 1).sinceReply;
+    QVERIFY2(gap >= kFrameSilenceMs && gap <= kNextRequestMs, qPrintable(QString::number(gap)));
     QTRY_COMPARE(value(iMarked), 1234.0);
     QCOMPARE(m_dev->reg(30), quint16(55));
 
@@ -162,6 +195,28 @@ void TstSerialEngine::writesFirstThenPollsByPeriodAndReads()
     QCOMPARE(m_dev->count(markedPoll()), 1);
     QCOMPARE(m_dev->count(settingWrite(55)), 1);
     QCOMPARE(m_dev->count(neverPoll()), 0);
+    // No request ever came within the frame silence of a reply.
+    for (const FakeDevice::Request &r : m_dev->requests())
+        QVERIFY2(r.sinceReply < 0 || r.sinceReply >= kFrameSilenceMs, qPrintable(QString::number(r.sinceReply)));
+}
+
+void TstSerialEngine::writeQueuedWhileIdleLeavesAtOnce()
+{
+    connectDevice();
+    // Between two status polls (50 ms apart, a few ms each) the line is idle; a page's write
+    // goes out then and there, ahead of anything due.
+    QList<qint64> delays;
+    for (int k = 0; k < 5; ++k) {
+        QTest::qWait(23);
+        const qint64 asked = m_dev->now();
+        QVERIFY(pageWrite(QStringLiteral("20000"), QString::number(100 + k)));
+        QTRY_COMPARE_WITH_TIMEOUT(m_dev->count(settingWrite(quint16(100 + k)), asked), 1, 1000);
+        delays << m_dev->times(settingWrite(quint16(100 + k)), asked).first() - asked;
+    }
+    std::sort(delays.begin(), delays.end());
+    const QString text = QString::number(delays.at(2)) + QStringLiteral(" ms median, ")
+                         + QString::number(delays.last()) + QStringLiteral(" ms max");
+    QVERIFY2(delays.at(2) <= 15 && delays.last() <= kNextRequestMs + 15, qPrintable(text));
 }
 
 void TstSerialEngine::silentDeviceGivesUpAndRaisesTheAlarm()
@@ -232,8 +287,10 @@ void TstSerialEngine::chunkedReplyEndsAtItsLastByte()
     QTRY_VERIFY(m_dev->framesSince(lastChunk + 1).size() >= 1);
     const qint64 nextSend = m_dev->times(m_dev->framesSince(lastChunk + 1).at(0), lastChunk + 1).value(0);
     QVERIFY(lastChunk - asked >= 70);             // it did come in pieces
-    // Complete with a valid CRC: no silence is waited for, the next tick sends.
-    QVERIFY2(nextSend - lastChunk < 90, qPrintable(QString::number(nextSend - lastChunk)));
+    // Complete with a valid CRC: no gap is waited for; a poll due meanwhile follows after the
+    // frame silence.
+    QVERIFY2(nextSend - lastChunk >= kFrameSilenceMs && nextSend - lastChunk <= kNextRequestMs,
+             qPrintable(QString::number(nextSend - lastChunk)));
     QCOMPARE(onlineCount(), quint16(30));
 }
 
@@ -246,14 +303,16 @@ void TstSerialEngine::lateReplyChangesNoValue()
     QTRY_COMPARE(value(iMarked), 500.0);
     QTRY_COMPARE(value(iSlow), 7.0);
 
-    // The next reply to the read comes after the engine gave up; the device answers later
-    // requests only after it.
+    // The next reply to the read comes after the engine gave up (2100 ms), while the line
+    // must stay quiet (100 ms); the device answers later requests only after it. A reply later
+    // still would be taken for the answer to whatever request of its shape went out meanwhile:
+    // on the line nothing tells them apart.
     QList<double> seen;
     QTimer sampler;
     connect(&sampler, &QTimer::timeout, this, [&] { seen << value(iMarked) << value(iSlow); });
     sampler.start(10);
     m_dev->setRegister(10, 900);
-    m_dev->planNext(markedPoll(), FakeDevice::Plan{2500, 1, 0, false});
+    m_dev->planNext(markedPoll(), FakeDevice::Plan{2150, 1, 0, false});
     const qint64 since = m_dev->now();
     readAsPage(iMarked);
     QTRY_VERIFY(m_dev->count(markedPoll(), since) >= 1);
@@ -291,28 +350,30 @@ void TstSerialEngine::receptionWithoutRequestIsDropped()
 void TstSerialEngine::vanishedPortRaisesTheAlarmAndReopens()
 {
     connectDevice();
-    setOnlineCount(2);
     m_dev->setSilent(true);
     // One write outstanding, a second one queued behind it.
     QVERIFY(queueWrite(iSetting, 41));
     QTRY_COMPARE(m_dev->count(settingWrite(41)), 1);
+    setOnlineCount(2);
     QVERIFY(queueWrite(iSetting, 42));
     QTest::qWait(200);
 
-    // The outstanding request counts as given up; every failed reopen lowers the counter too.
+    // The outstanding request is dropped; the time without a port counts as a silent line
+    // does, one give-up per reply wait and its quiet (2200 ms), however often reopens fail.
     QElapsedTimer unplugged;
     unplugged.start();
     m_dev->unplug();
-    QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(1), 1000);
-    QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(0), 4500);
-    QVERIFY2(unplugged.elapsed() >= 2800, qPrintable(QString::number(unplugged.elapsed())));
+    QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(1), 4000);
+    QVERIFY2(unplugged.elapsed() >= 2200 - 20, qPrintable(QString::number(unplugged.elapsed())));
+    QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(0), 4000);
+    QVERIFY2(unplugged.elapsed() >= 2 * 2200 - 20, qPrintable(QString::number(unplugged.elapsed())));
     QTRY_COMPARE(value(iComm), 2.0);
 
     // Back on the line: polls start again and the queued write goes out; the given-up one not.
     m_dev->setSilent(false);
     QVERIFY(m_dev->open(kCom));
     const qint64 back = m_dev->now();
-    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll(), back) > 0, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll(), back) > 0, kReopenWaitMs);
     QTRY_COMPARE(onlineCount(), quint16(30));
     QTRY_COMPARE(value(iComm), 1.0);
     QTRY_COMPARE(m_dev->count(settingWrite(42), back), 1);
@@ -337,7 +398,7 @@ void TstSerialEngine::reopenStaysOnTheLinkItOpened()
     QTest::qWait(2 * 3000 + 500);
     QVERIFY(m_dev->open(kCom));
     const qint64 back = m_dev->now();
-    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll(), back) > 0, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll(), back) > 0, kReopenWaitMs);
     QTRY_COMPARE(onlineCount(), quint16(30));
     QCOMPARE(system.readAvailable(), QByteArray());
 }
@@ -357,7 +418,7 @@ void TstSerialEngine::linkBackAfterAFailedFirstOpenIsTaken()
     QVERIFY(g_dataBase.init());
     QTest::qWait(1000);
     QVERIFY(m_dev->open(kCom));
-    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll()) > 0, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll()) > 0, kReopenWaitMs);
     QTRY_COMPARE(onlineCount(), quint16(30));
 }
 
@@ -367,7 +428,7 @@ void TstSerialEngine::writeHeldForQuietLineSurvivesLostPort()
     // A poll goes unanswered and a write is queued behind it.
     m_dev->setSilent(true);
     const qint64 since = m_dev->now();
-    QTRY_VERIFY(m_dev->count(statusPoll(), since) >= 1);
+    QTRY_VERIFY(!m_dev->framesSince(since).isEmpty());
     QVERIFY(queueWrite(iSetting, 66));
     QTRY_VERIFY_WITH_TIMEOUT(onlineCount() < 30, 3000);
 
@@ -383,7 +444,7 @@ void TstSerialEngine::writeHeldForQuietLineSurvivesLostPort()
     m_dev->setSilent(false);
     QVERIFY(m_dev->open(kCom));
     const qint64 back = m_dev->now();
-    QTRY_COMPARE_WITH_TIMEOUT(m_dev->count(settingWrite(66), back), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_dev->count(settingWrite(66), back), 1, kReopenWaitMs);
     QCOMPARE(m_dev->framesSince(back).value(0), settingWrite(66));
 }
 
@@ -395,7 +456,7 @@ void TstSerialEngine::missingPortIsRetriedWithoutBlocking()
     QVERIFY(g_dataBase.init());
     QTest::qWait(1000);
     QVERIFY(m_dev->open(kCom));
-    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll()) > 0, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(statusPoll()) > 0, kReopenWaitMs);
     const qint64 opened = clock.elapsed();
     QVERIFY2(opened >= 2800 && opened <= 3800, qPrintable(QString::number(opened)));
     QTRY_COMPARE(onlineCount(), quint16(30));

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <climits>
 #include <cstdio>
@@ -53,6 +54,11 @@ bool wholeNumber(const QString &text, int min, int max, int *out)
 
 int main(int argc, char *argv[])
 {
+#ifdef QT_NO_DEBUG
+    // The program's log rules: a release build shows only what went wrong; QT_LOGGING_RULES,
+    // read after these, can still turn the rest on.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+#endif
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Runs the device data core headless and prints JSON lines."));
