@@ -498,8 +498,10 @@ void CSerialComm::receiveEnd()
 void CSerialComm::setLinkAnswered(quint16 devIdx)
 {
     QMutexLocker locker(m_image->mutex());
-    if (DevDataStruct *table = m_image->devData(devIdx))
+    if (DevDataStruct *table = m_image->devData(devIdx)) {
         table->onlineCount = kLinkAnswered;
+        table->answered = true;
+    }
 }
 
 void CSerialComm::onPortError(QSerialPort::SerialPortError error)

@@ -74,6 +74,9 @@ struct DevDataStruct {
     bool hisSync = false;       // the device's history-event log is copied
     bool hasWrites = false;     // a request recorded a pending write
     quint16 onlineCount = 0;    // link counter; 0 means no link
+    // A reply was accepted since the table was made; until then nothing in it came from the
+    // device, and its communication state stays 0, neither up nor lost.
+    bool answered = false;
     // The link state (1 up, 0 lost) the alarm text last counted this device with; -1 for a
     // new table, so the first pass after a connect writes the text again.
     qint8 listedLink = -1;

@@ -428,6 +428,8 @@ MyDataBase::DevListLoad MyDataBase::loadExternalDevices(const QString &devFile)
                                     ? ProCfgLoad::getCfg(static_cast<quint8>(table->cfgIndex))
                                     : nullptr;
             if (cfg && createDevData(cfg, info->devId, table)) {
+                if (info->portType != 0 && table->values.size() > kCommState)
+                    table->values.at(kCommState)->value = 0;
                 const ParaCfgStruct *commState = cfg->params.value(kCommState);
                 table->hisSync = commState && (commState->def.toUInt() / 100) % 10 == 1;
                 m_devData.append(table);
@@ -493,14 +495,16 @@ void MyDataBase::updateDevState()
             continue;
         const quint8 cfgIndex = static_cast<quint8>(table->cfgIndex);
 
-        // Communication state: restored while the link is up, raised once it is lost.
+        // Communication state: up once the device answers and while the link holds, raised once
+        // the link is lost, 0 before a device on a port has answered at all.
         if (info->portType != 0)
             getVal(i, kCommState, &comm, 0);
-        if (table->onlineCount != 0 && comm != 1) {
-            setVal(i, kCommState, 1, 1, eSrcDevice);
+        const bool answering = table->onlineCount != 0 && (info->portType == 0 || table->answered);
+        if (answering && comm != 1) {
+            setCommState(i, table, 1);
             comm = 1;
-        } else if (info->portType != 0 && table->onlineCount == 0 && comm == 1) {
-            setVal(i, kCommState, 2, 2, eSrcDevice);
+        } else if (info->portType != 0 && table->onlineCount == 0 && comm != 2) {
+            setCommState(i, table, 2);
             comm = 2;
         }
 
@@ -559,6 +563,16 @@ void MyDataBase::updateDevState()
     setVal(0, eLocalDevNormal, normal, normal, eSrcDevice);
     if (linkChanged)
         updateAlarmJson();
+}
+
+// Leaving 0 (not yet answered) counts as leaving "up": a device that never answers still raises
+// its communication alarm when the counter runs out.
+void MyDataBase::setCommState(quint16 device, DevDataStruct *table, double state)
+{
+    ValStruct *val = table->values.at(kCommState);
+    if (val->value == 0)
+        val->value = 1;
+    setVal(device, kCommState, state, state, eSrcDevice);
 }
 
 void MyDataBase::takeAlarmChange(const AlarmStruct &change)

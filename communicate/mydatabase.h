@@ -122,6 +122,7 @@ private:
     static int markRead(ValStruct *val, int readBit);
     void queueAlarm(quint16 device, const SlotRef &slot, bool start);
     void storeDefault(quint16 device, const ParaCfgStruct *para, const QString &def);
+    void setCommState(quint16 device, DevDataStruct *table, double state);
     void takeAlarmChange(const AlarmStruct &change);
     // Refused: an entry does not fit the device list, and nothing may start.
     enum class DevListLoad { Loaded, NoList, Refused };

@@ -96,7 +96,8 @@ void TstDeviceImage::startValues()
     QCOMPARE(text.toUtf8(), "[" + upsDevice() + "]");
 
     const QList<ValStruct *> &vals = image.devData(1)->values;
-    QCOMPARE(vals.at(UpsComm)->value, 1.0); // status points start normal whatever the default
+    QCOMPARE(vals.at(UpsComm)->value, 0.0); // a device on a port has not answered yet
+    QCOMPARE(vals.at(UpsLevel3)->value, 1.0); // status points start normal whatever the default
     QCOMPARE(vals.at(UpsSetDevice)->value, 10.0);
     QCOMPARE(vals.at(UpsSetMapped)->value, 13.0); // default 1 read through the map
     QCOMPARE(vals.at(UpsSetLocal)->value, 12.5);

@@ -55,6 +55,7 @@ private slots:
     void combinedState();
     void commAlarm_data();
     void commAlarm();
+    void neverAnswered();
     void alarmHiddenWithoutLink();
     void alarmTextFollowsLink_data();
     void alarmTextFollowsLink();
@@ -88,6 +89,7 @@ void TstDeviceState::alarmStartAndEnd()
 {
     MyDataBase image;
     QVERIFY(loadImage(image, "[" + upsDevice() + "]"));
+    answer(image, 1);
     image.updateDevState();
     QCOMPARE(alarmJson(image), QStringLiteral("[]"));
     QCOMPARE(value(image, 0, MyDataBase::eLocalDevNormal), 1.0);
@@ -178,6 +180,12 @@ void TstDeviceState::commAlarm()
     QVERIFY(loadImage(image, "[" + upsDevice(0, 2, portType) + "]"));
     DevDataStruct *ups = image.devData(1);
 
+    // Before its first answer a device on a port is neither up nor lost, and not counted normal.
+    image.updateDevState();
+    QCOMPARE(value(image, 1, UpsComm), portType != 0 ? 0.0 : 1.0);
+    QCOMPARE(value(image, 0, MyDataBase::eLocalDevNormal), portType != 0 ? 0.0 : 1.0);
+    answer(image, 1);
+
     // A serial device's state of 2 is set back while the link is up.
     if (portType != 0) {
         QVERIFY(image.setVal(1, UpsComm, 2, 2, MyDataBase::eSrcDevice));
@@ -194,11 +202,24 @@ void TstDeviceState::commAlarm()
     image.updateDevState();
     QCOMPARE(value(image, 1, UpsComm), lost);
 
-    ups->onlineCount = 30;
+    answer(image, 1);
     image.updateDevState();
     QCOMPARE(value(image, 1, UpsComm), 1.0);
     QCOMPARE(alarmJson(image), QStringLiteral("[]"));
     QCOMPARE(value(image, 0, MyDataBase::eLocalDevNormal), 1.0);
+}
+
+// A device that never answers raises its communication alarm when the counter runs out.
+void TstDeviceState::neverAnswered()
+{
+    MyDataBase image;
+    QVERIFY(loadImage(image, "[" + upsDevice() + "]"));
+    image.updateDevState();
+    QCOMPARE(value(image, 1, UpsComm), 0.0);
+    image.devData(1)->onlineCount = 0;
+    image.updateDevState();
+    QCOMPARE(value(image, 1, UpsComm), 2.0);
+    QVERIFY(alarmJson(image).contains("\"nameStrId\":120"));
 }
 
 void TstDeviceState::alarmHiddenWithoutLink()
@@ -219,7 +240,7 @@ void TstDeviceState::alarmHiddenWithoutLink()
     QCOMPARE(value(image, 0, MyDataBase::eLocalAlarmCount4), 0.0);
 
     // Back online, the still active alarm shows again at the next list change.
-    image.devData(1)->onlineCount = 30;
+    answer(image, 1);
     image.updateDevState();
     QVERIFY(alarmJson(image).contains("\"nameStrId\":204"));
     QCOMPARE(value(image, 0, MyDataBase::eLocalAlarmCount4), 1.0);
@@ -259,8 +280,10 @@ void TstDeviceState::alarmTextFollowsLink()
         }
         if (step == "raise" || step == "clear")
             QVERIFY(image.setVal(1, UpsLevel4, step == "raise" ? 2 : 1, 0, MyDataBase::eSrcDevice));
-        else if (step == "down" || step == "up")
-            image.devData(1)->onlineCount = step == "up" ? 30 : 0;
+        else if (step == "down")
+            image.devData(1)->onlineCount = 0;
+        else if (step == "up")
+            answer(image, 1);
         else if (step == "reconnect")
             QVERIFY(loadImage(image, devFile));
         else
@@ -273,6 +296,8 @@ void TstDeviceState::normalDeviceCount()
 {
     MyDataBase image;
     QVERIFY(loadImage(image, "[" + upsDevice(0) + "," + upsDevice(1) + "]"));
+    answer(image, 1);
+    answer(image, 2);
     QVERIFY(image.setVal(1, UpsLevel3, 2, 2, MyDataBase::eSrcDevice));
     image.updateDevState();
     QCOMPARE(value(image, 1, UpsSummary), 2.0);

@@ -191,6 +191,8 @@ void TstRequestPath::readRows()
 // A data page reads, the parameter grid writes, the device reports the new value.
 void TstRequestPath::pageReadAndWrite()
 {
+    answer(g_dataBase, 1);
+    g_dataBase.updateDevState();
     QVERIFY(g_dataBase.setVal(1, UpsVolts, 230.46, 0, MyDataBase::eSrcDevice));
     QVERIFY(g_dataBase.setStrVal(1, UpsText, "line 1", MyDataBase::eSrcDevice));
     const RequestRecord read = request(1, "10000-10001,1000,20000,20002,20005", QString(), 42);

@@ -222,7 +222,7 @@ void TstSerialEngine::writeQueuedWhileIdleLeavesAtOnce()
 void TstSerialEngine::silentDeviceGivesUpAndRaisesTheAlarm()
 {
     connectDevice();
-    QCOMPARE(value(iComm), 1.0);
+    QTRY_COMPARE(value(iComm), 1.0);   // up with the first answer
     setOnlineCount(1);
     m_dev->setSilent(true);
     const qint64 since = m_dev->now();

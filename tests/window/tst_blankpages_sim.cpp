@@ -265,7 +265,13 @@ void TstBlankPagesSim::noReadingWithoutLiveDevice()
     disconnect(model);
     expectBlank(list, false);
 
+    // Connected to a device that has not answered yet: blank as before the first reply, although
+    // the image holds its defaults and the link counter is not yet run down.
+    QCOMPARE(m_panel.sim().command(QStringLiteral("fault noreply")).left(2), QStringLiteral("ok"));
     QVERIFY(m_panel.connect(model));
+    QTest::qWait(1500);   // the page polls tick while the device stays silent
+    expectBlank(list, true);
+    QCOMPARE(m_panel.sim().command(QStringLiteral("fault none")).left(2), QStringLiteral("ok"));
     expectReadings(list);
 
     // A device that stops answering: the link is lost, then back with the next reply.
