@@ -39,6 +39,7 @@
 #include "pagesysoverview.h"
 #include "pagesystemsettings.h"
 #include "pageupsscope.h"
+#include "qttranslation.h"
 #include "upsmod.h"
 #include "wgtbgscreen.h"
 #include "wgtleftmenubar.h"
@@ -121,6 +122,8 @@ FormMain::FormMain(QWidget *parent)
     if (m_language)
         m_language->setLanguage(startLanguage);
     initLanguageId(startLanguage);
+    m_qtTranslation = new QtTranslation(this);
+    m_qtTranslation->apply(startLanguage);
 
     registerEvents();
     initEventTable();
@@ -413,6 +416,8 @@ void FormMain::installTitleBarCallbacks()
 bool FormMain::event(QEvent *e)
 {
     if (e->type() == QEvent::Type(eEventLanguage)) {
+        // Every way of choosing a language ends in this event, the language page's included.
+        m_qtTranslation->apply(currentLanguageId());
         updateWelcome();
         return true;
     }
