@@ -1,9 +1,11 @@
 #include <QDir>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTableView>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QtTest>
+
+#include <algorithm>
 
 #include "LanguageInterface.h"
 #include "boxanswer.h"
@@ -53,12 +55,13 @@ void TstAlarmSim::cleanupTestCase()
 // The events whose texts are widest in font, two per language.
 QList<int> TstAlarmSim::widestEvents(const QFont &font)
 {
+    constexpr int kLastEventId = 236;   // the device's event numbering ends here
     const QFontMetrics fm(font);
     QList<int> widest;
     for (int language : {0, 1, 2}) {
         m_main->m_language->setLanguage(language);
         QList<int> ids;
-        for (int id = 0; id <= 236; ++id)
+        for (int id = 0; id <= kLastEventId; ++id)
             ids.append(id);
         const auto width = [&](int id) { return fm.horizontalAdvance(getEventText(id, m_main->m_language)); };
         std::stable_sort(ids.begin(), ids.end(), [&](int a, int b) { return width(a) > width(b); });
