@@ -9,8 +9,9 @@ tools/deps.sh
 build=build/release
 jobs=${UPS_JOBS:-$(nproc)}
 mkdir -p "$build"
-# The build speaks only when it fails.
+# The build's own output is shown only when it fails.
 log="$build/build.log"
+echo "building the panel (release) in $build, which takes a minute or more; its output goes to $log"
 if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release && cmake --build "$build" --parallel "$jobs"; } \
     >"$log" 2>&1; then
     cat "$log" >&2
@@ -31,10 +32,12 @@ fi
 
 sim_pid=$(tools/upssim/start_for_panel.sh "$app" "${UPSSIM_MODEL:-2}")
 trap 'kill "$sim_pid" 2>/dev/null || true' EXIT
+started="starting the panel $app/UPS, the simulated UPS (model ${UPSSIM_MODEL:-2}) answers on COM1"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "no display: the panel runs under xvfb-run, where nothing can be seen; end it with Ctrl-C"
+    echo "$started; no display: it runs under xvfb-run, where nothing can be seen; end it with Ctrl-C"
     xvfb-run -a -s "-screen 0 1280x1024x24" "$app/UPS" "$@"
 else
+    echo "$started"
     "$app/UPS" "$@"
 fi

@@ -34,6 +34,7 @@
 #include "eventtable.h"
 #include "loginui.h"
 #include "pagesets.h"
+#include "qttranslation.h"
 #include "wgtbgscreen.h"
 #include "wgtleftmenubar.h"
 #include "wgtmsgbox_h.h"
@@ -113,6 +114,8 @@ FormMain::FormMain(QWidget *parent)
     if (m_language)
         m_language->setLanguage(startLanguage);
     initLanguageId(startLanguage);
+    m_qtTranslation = new QtTranslation(this);
+    m_qtTranslation->apply(startLanguage);
 
     registerEvents();
     initEventTable();
@@ -414,6 +417,8 @@ void FormMain::installTitleBarCallbacks()
 bool FormMain::event(QEvent *e)
 {
     if (e->type() == QEvent::Type(eEventLanguage)) {
+        // Every way of choosing a language ends in this event, the language page's included.
+        m_qtTranslation->apply(currentLanguageId());
         updateWelcome();
         return true;
     }

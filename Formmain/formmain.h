@@ -20,6 +20,7 @@ class LanguageInterface;
 class LoginManageInterface;
 class ProtocolInterface;
 class QPluginLoader;
+class QtTranslation;
 class QStackedWidget;
 class QTimer;
 class wgtSerialPort;
@@ -103,6 +104,7 @@ private:
 
     QPoint m_dragPos;
     bool m_dragging = false;
+    QtTranslation *m_qtTranslation = nullptr;
 };
 
 #endif // FORMMAIN_H

@@ -58,11 +58,13 @@ void wgtBottomBtn::paintEvent(QPaintEvent *e)
     painter.fillRect(QRect(10, 0, width() - 10, height()),
                      QColor(checked ? QStringLiteral("#F5F5F5") : QStringLiteral("#0C1D3C")));
 
+    // Icon and word sit a little left of centre so the longest word ("Modules") keeps clear of
+    // the highlight's right edge.
     const QPixmap icon(checked ? m_imageChecked : m_imageUnchecked);
     if (!icon.isNull())
-        painter.drawPixmap(QRect(23, 20, 20, 20), icon.scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        painter.drawPixmap(QRect(20, 20, 20, 20), icon.scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
     painter.setPen(QPen(QColor(checked ? QStringLiteral("#0C1D3C") : QStringLiteral("#EAF1FF")), 1));
     painter.setFont(font());
-    painter.drawText(QRect(50, 6, 125, 44), Qt::AlignLeft | Qt::AlignVCenter, LangWord::word(m_language, m_textKey));
+    painter.drawText(QRect(46, 6, 125, 44), Qt::AlignLeft | Qt::AlignVCenter, LangWord::word(m_language, m_textKey));
 }

@@ -27,6 +27,10 @@ wgtPageControl::wgtPageControl(QWidget *parent)
         w->setFont(textFont);
     ui->label->hide();
     ui->lineEdit->hide();
+    // The message labels hold no text on any page: where a row is narrow they yield their room,
+    // so the counter and the buttons keep theirs.
+    for (QWidget *w : {static_cast<QWidget *>(ui->lblmsg1), static_cast<QWidget *>(ui->lblmsg2)})
+        w->setMinimumWidth(0);
 
     updatePage();
     connect(ui->btnUp, &QPushButton::clicked, this, &wgtPageControl::onPageClicked);

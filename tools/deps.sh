@@ -13,7 +13,7 @@ packages=(
     build-essential cmake pkg-config ccache
     qtbase5-dev libqt5serialport5-dev libqt5sql5-sqlite
     libqcustomplot-dev libxlsxwriter-dev zlib1g-dev libbenchmark-dev libmodbus-dev
-    fonts-dejavu-core fonts-wqy-microhei xvfb xauth socat sqlite3 locales
+    fonts-dejavu-core fonts-wqy-microhei qttranslations5-l10n xvfb xauth socat sqlite3 locales
     python3-serial python3-serial-asyncio python3-openpyxl python3-pymodbus
     clang libclang-rt-14-dev
 )

@@ -1,5 +1,6 @@
 #include "qroundprogressbar.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -9,6 +10,15 @@ namespace {
 const QColor kRingColor(QStringLiteral("#BDD2E9"));
 const QColor kDiscColor(QStringLiteral("#F5F5F5"));
 const QColor kPieColor(QStringLiteral("#2F8DED"));
+constexpr int kTextPixelSize = 18;
+
+QFont valueFont(int pixelSize)
+{
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Bold);
+    return font;
+}
 
 template<typename T>
 bool store(T &member, const T &value)
@@ -133,6 +143,23 @@ QString QRoundProgressBar::valueText() const
     return valueText(m_value, m_decimals, m_valid);
 }
 
+int QRoundProgressBar::textPixelSize(double w, const QString &widest)
+{
+    // The free middle: inside the rim (26 px pen) and the value arc (16 px pen, 9 px further in).
+    const double radius = 0.35 * w - 17;
+    for (int size = kTextPixelSize; size > 1; --size) {
+        const QFontMetricsF fm(valueFont(size));
+        // The ink where a centred text puts it, measured from the ring's centre.
+        const QRectF ink = fm.tightBoundingRect(widest).translated(-fm.horizontalAdvance(widest) / 2,
+                                                                    fm.ascent() - fm.height() / 2);
+        const double x = qMax(-ink.left(), ink.right());
+        const double y = qMax(-ink.top(), ink.bottom());
+        if (std::hypot(x, y) <= radius - 1)
+            return size;
+    }
+    return 1;
+}
+
 void QRoundProgressBar::paintEvent(QPaintEvent *)
 {
     const double w = width();
@@ -152,10 +179,11 @@ void QRoundProgressBar::paintEvent(QPaintEvent *)
     if (m_value != m_min && !std::isnan(m_value))
         drawValue(painter, base, inner);
 
-    QFont font;
-    font.setPixelSize(18);
-    font.setWeight(QFont::Bold);
-    painter.setFont(font);
+    // One size for every value of the range: the text does not jump as the load changes.
+    const int size = m_barStyle != StylePie && m_barStyle != StyleLine
+                         ? textPixelSize(w, valueText(m_max, m_decimals, true))
+                         : kTextPixelSize;
+    painter.setFont(valueFont(size));
     painter.setPen(Qt::black);
     painter.drawText(base, Qt::AlignCenter, valueText());
 }

@@ -48,6 +48,9 @@ public:
     static int arcSpan(double value, double min, double max);
     static QString valueText(double value, int decimals, bool valid);
     QString valueText() const;
+    // Pixel size of the value text on a ring of width w: 18, or less where the widest text of
+    // the range would reach the rim or the arcs of a small ring.
+    static int textPixelSize(double w, const QString &widest);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

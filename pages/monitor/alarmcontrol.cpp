@@ -48,6 +48,8 @@ void AlarmControl::initUi()
         m_msgLabels[i]->setFont(font);
         // Alarm texts come from the device's words: never rich text.
         m_msgLabels[i]->setTextFormat(Qt::PlainText);
+        // A long alarm name must not widen the box and move the page's split.
+        m_msgLabels[i]->setSizePolicy(QSizePolicy::Ignored, m_msgLabels[i]->sizePolicy().verticalPolicy());
         m_badgeLabels[i]->setFont(font);
         m_badgeLabels[i]->setStyleSheet(QString());
     }

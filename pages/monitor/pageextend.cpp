@@ -68,9 +68,9 @@ QWidget *PageExtend::makeView(View view, int index)
 void PageExtend::initUi()
 {
     m_stack = new QStackedWidget;
+    // The views take the panel's width (1053 px beside the menu); fixed at 1075 their right
+    // edge ran under the panel's edge and its corner mark.
     m_menuBar = MenuPageFrame::build(this, m_stack);
-    // The detail views are laid out for the full width.
-    m_stack->setFixedWidth(1075);
     for (const Entry &entry : entries(m_index)) {
         m_menuBar->addItem(QString::fromLatin1(entry.key));
         m_stack->addWidget(makeView(entry.view, m_index));

@@ -37,10 +37,13 @@ void wgtCabInfo::initUi()
     layout->setSpacing(0);
     layout->setContentsMargins(6, 20, 12, 16);
     m_table = new DataTable(context->m_communicate, kPerPage, m_paraList, context->m_language, 1080, this);
-    if (m_index == 0)
+    if (m_index == 0) {
         m_table->setFixedSize(876, 426);
-    else
-        m_table->setFixedSize(1075, 476);
+    } else {
+        // No wider than the panel leaves it, so the pager below stays in view.
+        m_table->setFixedHeight(476);
+        m_table->setMaximumWidth(1075);
+    }
     m_table->setTabHeight(58);
     layout->addWidget(m_table);
     m_pager = new wgtPageControl(this);

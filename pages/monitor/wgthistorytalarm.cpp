@@ -55,6 +55,8 @@ void wgtHistorytAlarm::initUi()
 {
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(6);
+    // As the list of active alarms: the title row clear of the panel's corner mark.
+    layout->setContentsMargins(6, 20, 6, 6);
     m_headers = QStringList{QStringLiteral("strId"), QStringLiteral("strTime"), QStringLiteral("strAlarmID"),
                             QStringLiteral("strAlarmInfo")};
     m_table = new TextTableExt(m_headers, kRowsPerPage, &m_rows, this);

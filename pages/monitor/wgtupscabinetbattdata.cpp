@@ -96,7 +96,10 @@ void wgtUpsCabinetBattData::initUi()
     layout->setSpacing(6);
     layout->setContentsMargins(3, 2, 6, 6);
     m_dataTable = new DataTable(comm, kPerPage, m_paraList, FormMain::instance()->m_language, 1094, this);
-    m_dataTable->setFixedSize(1094, 280);
+    // At most 1094 wide, as built, but no wider than the page's panel: fixed at 1094 the view
+    // ran past the panel's edge, its pager under the corner mark.
+    m_dataTable->setFixedHeight(280);
+    m_dataTable->setMaximumWidth(1094);
     m_dataTable->setTabHeight(56);
     layout->addWidget(m_dataTable);
     m_pageControl = new wgtPageControl(this);

@@ -214,6 +214,8 @@ void PageGroup::showGroupPage(int page)
         button->setText(named ? word(m_groups.at(g).f1) : QString());
         button->setProperty(kGid, QString::number(named ? g : -1));
         button->setEnabled(named);
+        // A place without a group shows no tab at all (logged out there is none).
+        button->setVisible(named);
     }
 
     for (QToolButton *arrow : {m_btnPageUp, m_btnPageDown}) {

@@ -1,12 +1,17 @@
 #include <QDir>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QtTest>
+
+#include <algorithm>
 
 #include "LanguageInterface.h"
 #include "alarmcontrol.h"
 #include "barfixture.h"
 #include "boxanswer.h"
+#include "eventtable.h"
 #include "formmain.h"
 #include "namedchild.h"
 #include "pagealarm.h"
@@ -36,6 +41,7 @@ private slots:
 private:
     PageAlarm *showAlarmPage();
     QList<QStringList> activeRows();
+    QList<int> widestEvents(const QFont &font);
 
     SimPanel m_panel;
     FormMain *m_main = nullptr;
@@ -53,11 +59,38 @@ void TstAlarmSim::cleanupTestCase()
     m_panel.close();
 }
 
+// The events whose texts are widest in font, two per language.
+QList<int> TstAlarmSim::widestEvents(const QFont &font)
+{
+    constexpr int kLastEventId = 236;   // the device's event numbering ends here
+    const QFontMetrics fm(font);
+    QList<int> widest;
+    for (int language : {0, 1, 2}) {
+        m_main->m_language->setLanguage(language);
+        QList<int> ids;
+        for (int id = 0; id <= kLastEventId; ++id)
+            ids.append(id);
+        const auto width = [&](int id) { return fm.horizontalAdvance(getEventText(id, m_main->m_language)); };
+        std::stable_sort(ids.begin(), ids.end(), [&](int a, int b) { return width(a) > width(b); });
+        for (int id : ids.mid(0, 2)) {
+            if (!widest.contains(id))
+                widest.append(id);
+        }
+    }
+    m_main->m_language->setLanguage(1);
+    return widest;
+}
+
 void TstAlarmSim::alarmsAndHistory()
 {
     Simulator &sim = m_panel.sim();
-    // An event in the device's history before the connect starts the copy.
+    // An event in the device's history before the connect starts the copy; the events with the
+    // widest texts of each language come last, so the first page shows them.
     QCOMPARE(sim.command(QStringLiteral("event 12 0 14")).left(2), QStringLiteral("ok"));
+    QWidget *set = m_main->pageSet(2);
+    const QFont tableFont = set->findChild<wgtHistorytAlarm *>()->findChild<QTableView *>()->font();
+    for (int id : widestEvents(tableFont))
+        QCOMPARE(sim.command(QStringLiteral("event %1").arg(id)).left(2), QStringLiteral("ok"));
     QVERIFY(m_panel.connect(2));
     QCOMPARE(sim.command(QStringLiteral("alarm raise 1004")).left(2), QStringLiteral("ok"));
     QCOMPARE(sim.command(QStringLiteral("alarm raise 1007")).left(2), QStringLiteral("ok"));
@@ -68,16 +101,51 @@ void TstAlarmSim::alarmsAndHistory()
     const QStringList colours{page->currentAlarm()->rows().at(0).color, page->currentAlarm()->rows().at(1).color};
     QVERIFY(colours.contains(QStringLiteral("#FF0000")));
     QVERIFY(colours.contains(QStringLiteral("#ffaa00")));
-    QVERIFY(allFit(clippedTextsInLanguages(page, m_main->m_language)));
     QVERIFY(m_panel.shoot(QStringLiteral("alarms_current.png")));
+
+    // The list with the alarms whose names are widest in each language.
+    const QFont currentFont = page->currentAlarm()->findChild<QTableView *>()->font();
+    const LiveTexts widestAlarms = [&](int language) {
+        const QList<AlarmPoint> points = m_panel.widestAlarms(2, currentFont, 3);
+        QVERIFY(!points.isEmpty() && m_panel.raiseAlarms(points));
+        const QString widest = m_main->m_language->getWord(points.first().nameId);
+        const auto listed = [&] {
+            for (const AlmRowStruct &row : page->currentAlarm()->rows()) {
+                if (row.cells.value(2) == widest)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(listed(), 10000);
+        QVERIFY(m_panel.shoot(QStringLiteral("alarms_current_%1.png").arg(language)));
+    };
+    QVERIFY(allFit(clippedTextsInLanguages(page, m_main->m_language, widestAlarms)));
+    QVERIFY(m_panel.raiseAlarms({}));
 
     // The copied history: the seeded events and those of the alarm changes, two pages or more.
     QTest::mousePress(page->menuBar()->findChildren<WgtMenuItem *>().at(1), Qt::LeftButton);
     wgtHistorytAlarm *history = page->historyAlarm();
     QVERIFY(history->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(history->rows().size() == 9 && history->pageControl()->getTotalPage() >= 2, 20000);
-    QVERIFY(allFit(clippedTextsInLanguages(page, m_main->m_language)));
     QVERIFY(m_panel.shoot(QStringLiteral("alarms_history.png")));
+
+    // Each language with the rows read again in it, and the counter of a long history: page 2
+    // of 11,112 (100,000 events).
+    const LiveTexts historyRows = [&](int language) {
+        const auto inLanguage = [&] {
+            for (const AlmRowStruct &row : history->rows()) {
+                if (!row.cells.value(3).endsWith(getEventText(row.cells.value(2).toInt(), m_main->m_language)))
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(inLanguage(), 5000);
+        const QSignalBlocker quiet(history->pageControl());
+        history->pageControl()->setTotalPage(11112);
+        history->pageControl()->setCurrentPage(2);
+        QVERIFY(m_panel.shoot(QStringLiteral("alarms_history_%1.png").arg(language)));
+    };
+    QVERIFY(allFit(clippedTextsInLanguages(page, m_main->m_language, historyRows)));
 
     // The download with the busy indicator up while the workbook is written.
     QTemporaryDir dir;

@@ -38,6 +38,13 @@ private:
     QString simNumber(int id);
     void checkTable(DataTable *table);
     bool fits(QWidget *view) { return allFit(clippedTextsInLanguages(view, m_main->m_language)); }
+    // The same, with a screenshot of the window in each language ("<stem>_<language>.png").
+    bool fitsAndShoot(QWidget *view, const QString &stem)
+    {
+        return allFit(clippedTextsInLanguages(view, m_main->m_language, [&](int language) {
+            QVERIFY(m_panel.shoot(QStringLiteral("%1_%2.png").arg(stem).arg(language)));
+        }));
+    }
 
     SimPanel m_panel;
     FormMain *m_main = nullptr;
@@ -132,8 +139,9 @@ void TstDetailSim::detailViews()
     QCOMPARE(battery->dataTable()->shownCount(), 10);
     checkTable(battery->dataTable());
     QCOMPARE(battery->dataTable()->valueText(0), simNumber(10050));
-    QVERIFY(fits(battery));
     QVERIFY(m_panel.shoot(QStringLiteral("detail_battery") + suffix));
+    // Model 3's summary wraps: each value keeps its unit, in every language.
+    QVERIFY(fitsAndShoot(battery, QStringLiteral("detail_battery") + suffix.chopped(4)));
 
     // Information, both pages.
     page->getMenuBar()->setCurrentItem(2);

@@ -340,7 +340,8 @@ void TstDetailViews::batteryPages()
     wgtUpsCabinetBattData view(3);
     QCOMPARE(view.pageCount(), 3);
     DataTable *table = view.dataTable();
-    QCOMPARE(table->size(), QSize(1094, 280));
+    QCOMPARE(table->height(), 280);
+    QCOMPARE(table->maximumWidth(), 1094);
     QCOMPARE(table->shownCount(), 10);
     QCOMPARE(table->nameText(0), QString("en:5000"));
 
@@ -446,7 +447,7 @@ void TstDetailViews::detailEntries()
         classes << QString::fromLatin1(page.stack()->widget(i)->metaObject()->className());
     QCOMPARE(classes, views);
     QCOMPARE(page.stack()->currentIndex(), 0);
-    QCOMPARE(page.stack()->width(), 1075);
+    QCOMPARE(page.stack()->maximumWidth(), 1075);
 
     // A button shows the view at its position.
     QMetaObject::invokeMethod(page.getMenuBar(), "onItemClicked", Q_ARG(int, views.size() - 1));
@@ -478,7 +479,8 @@ void TstDetailViews::cabinetPages()
     m_protocol.setGroup(set, position, count, 10400);
     wgtCabInfo view(set);
     QCOMPARE(view.totalPages(), pages);
-    QCOMPARE(view.dataTable()->size(), set == 0 ? QSize(876, 426) : QSize(1075, 476));
+    QCOMPARE(view.dataTable()->maximumSize(), set == 0 ? QSize(876, 426) : QSize(1075, 476));
+    QCOMPARE(view.dataTable()->height(), set == 0 ? 426 : 476);
     view.pager()->setCurrentPage(pages);
     QCOMPARE(view.dataTable()->shownCount(), lastPageRows);
     if (pages > 1)

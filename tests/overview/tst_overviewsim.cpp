@@ -111,20 +111,29 @@ void TstOverviewSim::press(QWidget *label, const QString &button, QStringList *t
     *texts = answer.texts;
 }
 
-// The words of the page and the alarm texts of the next poll, in each of the three languages.
+// The words of the page in each of the three languages, with the alarm box showing the alarms
+// whose names are widest in that language; a screenshot of each.
 QStringList TstOverviewSim::clippedInLanguages(QWidget *page)
 {
-    QStringList out;
-    for (int id : {0, 1, 2}) {
-        m_main->m_language->setLanguage(id);
-        postToAll(eEventLanguage);
-        QTest::qWait(1300);
-        for (const QString &entry : clippedTexts(page))
-            out.append(QStringLiteral("language %1: %2").arg(id).arg(entry));
-    }
-    m_main->m_language->setLanguage(1);
-    postToAll(eEventLanguage);
-    return out;
+    auto *alarms = child<AlarmControl>(page, "wgtBatt");
+    const QFont font = child<QLabel>(alarms, "lblAlarmMsg")->font();
+    const QRect box = alarms->geometry();
+    const LiveTexts widestAlarms = [&](int language) {
+        const QList<AlarmPoint> points = m_panel.widestAlarms(m_model, font, 3);
+        QVERIFY(!points.isEmpty() && m_panel.raiseAlarms(points));
+        const QString widest = m_main->m_language->getWord(points.first().nameId);
+        const auto shown = [&] {
+            return QStringList{labelText(alarms, "lblAlarmMsg"), labelText(alarms, "lblAlarmMsg_2"),
+                               labelText(alarms, "lblAlarmMsg_3")};
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(shown().contains(widest), qPrintable(widest + QStringLiteral(" not in ") + shown().join(QStringLiteral(", "))), 10000);
+        // The names fit or are cut, but never move the page's split.
+        QCOMPARE(alarms->geometry(), box);
+        QVERIFY(m_panel.shoot(QStringLiteral("overview_model%1_alarms_%2.png").arg(m_model).arg(language)));
+    };
+    const QStringList clipped = clippedTextsInLanguages(page, m_main->m_language, widestAlarms);
+    m_panel.raiseAlarms({});
+    return clipped;
 }
 
 void TstOverviewSim::liveValues_data()
@@ -179,14 +188,15 @@ void TstOverviewSim::liveValues()
     QCOMPARE(child<QLabel>(alarms, "lblAlarmMsg")->styleSheet(), QStringLiteral("color:#FF0000;"));
     QVERIFY(labelText(alarms, "lblAlarmMsg_3").isEmpty());
 
-    QVERIFY(allFit(clippedInLanguages(page)));
-
     QTest::qWait(1200);
     QCOMPARE(m_main->size(), QSize(1200, 800));
     QVERIFY(m_panel.shoot(QStringLiteral("overview_model%1.png").arg(model)));
 
     QCOMPARE(m_panel.sim().command(QStringLiteral("alarm clear 1004")), QStringLiteral("ok"));
     QCOMPARE(m_panel.sim().command(QStringLiteral("alarm clear 1007")), QStringLiteral("ok"));
+    QTRY_VERIFY_WITH_TIMEOUT(labelText(alarms, "lblAlarmMsg").isEmpty(), 10000);
+
+    QVERIFY(allFit(clippedInLanguages(page)));
     QTRY_VERIFY_WITH_TIMEOUT(labelText(alarms, "lblAlarmMsg").isEmpty(), 10000);
 
     // A disconnect blanks the page.

@@ -326,7 +326,10 @@ void TstShowSetSim::screenshotAndFit()
     QVERIFY(!w<QWidget>(page, "widget_4")->isHidden());
     QVERIFY(w<QWidget>(page, "widget_6")->isHidden());
     QVERIFY(m_panel.shoot(QStringLiteral("identity_set2.png")));
-    QVERIFY(allFit(clippedTextsInLanguages(page, m_main->m_language)));
+    const LiveTexts shoot = [&](int language) {
+        QVERIFY(m_panel.shoot(QStringLiteral("identity_set2_%1.png").arg(language)));
+    };
+    QVERIFY(allFit(clippedTextsInLanguages(page, m_main->m_language, shoot)));
 }
 
 void TstShowSetSim::lowerLevelsAndLogout()

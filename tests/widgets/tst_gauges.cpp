@@ -8,6 +8,7 @@
 #include "dial.h"
 #include "kitpixels.h"
 #include "qroundprogressbar.h"
+#include "textfit.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ private slots:
     void ringPaintsLoadColour_data();
     void ringPaintsLoadColour();
     void ringRepaintsOnlyOnChange();
+    void ringTextInsideTheRing_data();
+    void ringTextInsideTheRing();
     void screenshots();
 };
 
@@ -423,6 +426,45 @@ void TstGauges::screenshots()
     }
     rings.adjustSize();
     QVERIFY(KitPixels::saveArtifact(&rings, QStringLiteral("kit_ring.png")));
+
+    // The overview's 120 px rings at the loads where the text is widest.
+    QWidget small;
+    small.setStyleSheet(QStringLiteral("background-color: #FFFFFF;"));
+    auto *smallRow = new QHBoxLayout(&small);
+    for (double value : {0.0, 52.2, 105.3, 150.0}) {
+        auto *ring = new QRoundProgressBar(&small);
+        ring->setFixedSize(120, 120);
+        ring->setRange(0, 150);
+        ring->setLoadColorMode(1);
+        ring->setValue(value);
+        smallRow->addWidget(ring);
+    }
+    small.adjustSize();
+    QVERIFY(KitPixels::saveArtifact(&small, QStringLiteral("kit_ring_120.png")));
+}
+
+void TstGauges::ringTextInsideTheRing_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<double>("value");
+    // The overview's small rings and the data page's large one, over the whole load range.
+    for (int side : {120, 150}) {
+        for (double value : {0.0, 8.8, 52.2, 100.0, 105.3, 150.0})
+            QTest::addRow("%d px, %.1f %%", side, value) << side << value;
+    }
+}
+
+void TstGauges::ringTextInsideTheRing()
+{
+    QFETCH(int, side);
+    QFETCH(double, value);
+    QRoundProgressBar ring;
+    ring.setFixedSize(side, side);
+    ring.setRange(0, 150);
+    ring.setLoadColorMode(1);
+    ring.setValue(value);
+    // Neither the rim nor the light ring nor the value arc runs through the text.
+    QCOMPARE(clippedTexts(&ring), QStringList());
 }
 
 QTEST_MAIN(TstGauges)

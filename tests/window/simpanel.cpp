@@ -1,15 +1,21 @@
 #include "simpanel.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 
 #include "DataFolders.h"
+#include "LanguageInterface.h"
 #include "LoginManageInterface.h"
 #include "RecordDb.h"
 #include "appstyle.h"
@@ -155,6 +161,49 @@ bool SimPanel::shoot(const QString &name)
 {
     QTest::qWait(300);
     return saveShot(m_main, name);
+}
+
+QList<AlarmPoint> SimPanel::widestAlarms(int model, const QFont &font, int count) const
+{
+    // Only points the device raises itself: vId 1000 is the link state the data core keeps, and
+    // a combined point (no register) follows its parts.
+    QList<AlarmPoint> points;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("simpanel_alarms"));
+        db.setDatabaseName(QCoreApplication::applicationDirPath() + QStringLiteral("/cfg/proto.db"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("SELECT vId, vNameId FROM DEVPROTO WHERE devType = 2 AND protoId = ? "
+                                         "AND aLevel >= 3 AND vId > 1000 AND rFunc <> '' ORDER BY vId"));
+            query.addBindValue(model);
+            query.exec();
+            while (query.next())
+                points.append({query.value(0).toInt(), query.value(1).toInt()});
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("simpanel_alarms"));
+    const QFontMetrics fm(font);
+    const auto width = [&](const AlarmPoint &point) {
+        return fm.horizontalAdvance(m_main->m_language->getWord(point.nameId));
+    };
+    std::stable_sort(points.begin(), points.end(),
+                     [&](const AlarmPoint &a, const AlarmPoint &b) { return width(a) > width(b); });
+    return points.mid(0, count);
+}
+
+bool SimPanel::raiseAlarms(const QList<AlarmPoint> &points)
+{
+    for (int point : qAsConst(m_raised)) {
+        if (!m_sim.command(QStringLiteral("alarm clear %1").arg(point)).startsWith(QLatin1String("ok")))
+            return failed(QStringLiteral("alarm %1 was not cleared").arg(point));
+    }
+    m_raised.clear();
+    for (const AlarmPoint &point : points) {
+        if (!m_sim.command(QStringLiteral("alarm raise %1").arg(point.vId)).startsWith(QLatin1String("ok")))
+            return failed(QStringLiteral("alarm %1 was not raised").arg(point.vId));
+        m_raised.append(point.vId);
+    }
+    return true;
 }
 
 bool saveShot(QWidget *w, const QString &name)

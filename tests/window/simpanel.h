@@ -9,7 +9,14 @@
 
 class FormMain;
 class QAbstractButton;
+class QFont;
 class QWidget;
+
+// An alarm point of the configuration: its variable and the word of its name.
+struct AlarmPoint {
+    int vId = 0;
+    int nameId = 0;
+};
 
 // The program's main window against the simulated UPS, as the program runs: the test's program
 // folder with the real plug-ins and configuration, the simulator on a pseudo-terminal linked as
@@ -49,12 +56,20 @@ public:
     // The window's picture once the last repaint is through, in the screenshot folder.
     bool shoot(const QString &name);
 
+    // The alarm points of model that the active list shows (level 3 and more), from the
+    // program's configuration: the count whose names in the current language are widest in
+    // font, the widest first.
+    QList<AlarmPoint> widestAlarms(int model, const QFont &font, int count) const;
+    // Clears the alarms raised through here before, then raises points.
+    bool raiseAlarms(const QList<AlarmPoint> &points);
+
 private:
     bool connectBar(int model);
     bool startFromDeviceFile(int model);
 
     FormMain *m_main = nullptr;
     Simulator m_sim;
+    QList<int> m_raised;
 };
 
 // w's picture as name in the screenshot folder.

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -9,6 +10,7 @@
 #include "textfit.h"
 #include "wgtfunctest.h"
 #include "wgtleftmenubar.h"
+#include "wgtmsgbox_h.h"
 #include "wgttestcmmd.h"
 #include "words.h"
 
@@ -46,6 +48,8 @@ private slots:
 
     void window();
     void loginDialog();
+    void messageBox();
+    void setPageLoggedOut();
     void commandPages();
 
 private:
@@ -137,6 +141,49 @@ void TstShellTextFit::loginDialog()
         QVERIFY(m_main->grab().save(QStringLiteral(UPS_ARTIFACT_DIR "/login_code_%1.png").arg(language)));
     }
     m_main->m_language->setLanguage(1);
+    QVERIFY2(clipped.isEmpty(), report(clipped).constData());
+}
+
+void TstShellTextFit::messageBox()
+{
+    // The box takes its words when it is built: one box per language.
+    QStringList clipped;
+    for (int language : {0, 1, 2}) {
+        m_main->m_language->setLanguage(language);
+        WgtMsgBox_H box(word("strQuitLogout"), eMsgConfirm, m_main);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        clipped += inLanguage(language, clippedTexts(&box));
+        // Each button's frame is closed: its bottom edge is drawn like its top edge.
+        for (QPushButton *button : box.findChildren<QPushButton *>()) {
+            const QImage face = button->grab().toImage();
+            const int x = face.width() / 2;
+            QCOMPARE(face.pixelColor(x, face.height() - 1), face.pixelColor(x, 0));
+            QVERIFY(face.pixelColor(x, face.height() - 1) != face.pixelColor(x, face.height() / 2 - 12));
+        }
+        QVERIFY(m_main->grab().save(QStringLiteral(UPS_ARTIFACT_DIR "/message_box_%1.png").arg(language)));
+    }
+    m_main->m_language->setLanguage(1);
+    QVERIFY2(clipped.isEmpty(), report(clipped).constData());
+}
+
+void TstShellTextFit::setPageLoggedOut()
+{
+    // Logged out no settings group is open to the user: the bar shows no tab at all.
+    FormMain::logout();
+    QCoreApplication::sendPostedEvents();
+    auto *sets = m_main->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+    sets->setCurrentIndex(2);
+    QWidget *container = sets->widget(2);
+    auto *pages = container->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+    container->findChild<wgtLeftMenuBar *>()->setCurrentIndex(3);
+    QWidget *page = pages->currentWidget();
+    QVERIFY(page->isVisible());
+    const LiveTexts shoot = [&](int language) {
+        QVERIFY(m_main->grab().save(QStringLiteral(UPS_ARTIFACT_DIR "/settings_logged_out_%1.png").arg(language)));
+    };
+    const QStringList clipped = clippedTextsInLanguages(page, m_main->m_language, shoot);
+    container->findChild<wgtLeftMenuBar *>()->setCurrentIndex(0);
     QVERIFY2(clipped.isEmpty(), report(clipped).constData());
 }
 
