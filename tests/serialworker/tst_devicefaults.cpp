@@ -140,7 +140,7 @@ void TstDeviceFaults::damagedRepliesDuringAHistoryCopyRaiseTheAlarm()
         return text;
     };
     QTRY_VERIFY_WITH_TIMEOUT(passThroughText().startsWith(QLatin1String("0166")), 10000);
-    QCOMPARE(imageValue(1000), 1.0);
+    QTRY_COMPARE(imageValue(1000), 1.0);   // the state task marks the answering device up
 
     // Every reception is refused now, the copier's history replies too: the counter only falls,
     // one step a reception, so 30 receptions at the stock poll rate (three blocks a second and
