@@ -549,6 +549,8 @@ void MyDataBase::updateDevState()
 
         while (!table->almQueue.isEmpty())
             takeAlarmChange(table->almQueue.takeFirst());
+        if (table->answered)
+            endAlarmsReadNormal(i, table, cfgIndex);
 
         // The text hides the alarms of a device without link: it must follow the link too.
         const qint8 link = table->onlineCount != 0 ? 1 : 0;
@@ -563,6 +565,44 @@ void MyDataBase::updateDevState()
     setVal(0, eLocalDevNormal, normal, normal, eSrcDevice);
     if (linkChanged)
         updateAlarmJson();
+}
+
+// The list outlives a disconnect, but a fresh table starts every point normal, so an alarm that
+// ended while there was no link comes with no end: the device's own reading of normal ends it.
+void MyDataBase::endAlarmsReadNormal(quint16 device, const DevDataStruct *table, quint8 cfgIndex)
+{
+    const DevInfoStruct *info = m_devList.at(device);
+    QList<AlarmStruct> ended;
+    for (const AlarmStruct &alarm : qAsConst(m_almList)) {
+        if (alarm.devType != info->devType || alarm.devId != info->devId)
+            continue;
+        const int index = ProCfgLoad::getParaIndex(cfgIndex, alarm.vId);
+        if (index > 0 && index < table->values.size() && table->values.at(index)->value == 1
+            && readFromDevice(table, cfgIndex, index)) {
+            AlarmStruct end = alarm;
+            end.sts = 0;
+            end.time = QDateTime::currentSecsSinceEpoch();
+            ended.append(end);
+        }
+    }
+    for (const AlarmStruct &end : qAsConst(ended))
+        takeAlarmChange(end);
+}
+
+// A combined point is computed from the start; it says what the device has only once every
+// point it joins has been read.
+bool MyDataBase::readFromDevice(const DevDataStruct *table, quint8 cfgIndex, int index) const
+{
+    if (!(table->values.at(index)->flags & eValReceived))
+        return false;
+    const ProCfgStruct *cfg = ProCfgLoad::getCfg(cfgIndex);
+    for (quint16 vId : cfg->params.at(index)->jointIds) {
+        const int joined = ProCfgLoad::getParaIndex(cfgIndex, vId);
+        if (joined > 0 && joined < table->values.size()
+            && !(table->values.at(joined)->flags & eValReceived))
+            return false;
+    }
+    return true;
 }
 
 // Leaving 0 (not yet answered) counts as leaving "up": a device that never answers still raises

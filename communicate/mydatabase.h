@@ -123,6 +123,8 @@ private:
     void queueAlarm(quint16 device, const SlotRef &slot, bool start);
     void storeDefault(quint16 device, const ParaCfgStruct *para, const QString &def);
     void setCommState(quint16 device, DevDataStruct *table, double state);
+    void endAlarmsReadNormal(quint16 device, const DevDataStruct *table, quint8 cfgIndex);
+    bool readFromDevice(const DevDataStruct *table, quint8 cfgIndex, int index) const;
     void takeAlarmChange(const AlarmStruct &change);
     // Refused: an entry does not fit the device list, and nothing may start.
     enum class DevListLoad { Loaded, NoList, Refused };

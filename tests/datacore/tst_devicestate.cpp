@@ -256,6 +256,9 @@ void TstDeviceState::alarmTextFollowsLink_data()
     QTest::newRow("serial: raised offline, listed when back") << 1 << "down =120 raise =120 up =204";
     QTest::newRow("serial: cleared offline") << 1 << "raise =204 down =120 clear =120 up =";
     QTest::newRow("serial: listed again after a reconnect") << 1 << "raise =204 reconnect =204";
+    // Ended while disconnected: a fresh table starts normal, so only the device's reading ends it.
+    QTest::newRow("serial: ended while disconnected") << 1 << "raise =204 reconnect up =204 clear =";
+    QTest::newRow("serial: link alarm ended by the reconnect") << 1 << "down =120 reconnect =120 up =";
     // Without a port no communication alarm comes or goes: only the link change rewrites.
     QTest::newRow("no port: hidden and back with the link") << 0 << "raise =204 down = up =204";
     QTest::newRow("no port: raised offline, listed when back") << 0 << "down = raise = up =204";
