@@ -207,6 +207,18 @@ void TstAlarmSim::alarmsStayAfterReconnect()
     const QStringList names{"lblAlarmMsg", "lblAlarmMsg_2", "lblAlarmMsg_3"};
     for (int i = 0; i < names.size(); ++i)
         QTRY_COMPARE_WITH_TIMEOUT(labelText(box, names.at(i)), before.at(i).value(2), 5000);
+
+    // One cleared while the panel is disconnected is gone after the next connect; the others
+    // keep their start times.
+    QVERIFY(m_panel.press(BarFixture::button()).isEmpty());
+    QCOMPARE(sim.command(QStringLiteral("alarm clear 1015")).left(2), QStringLiteral("ok"));
+    QVERIFY(m_panel.connect(2));
+    QTRY_COMPARE_WITH_TIMEOUT(activeRows().size(), 11, 15000);
+    QList<QStringList> kept;   // without the row numbers, which move up
+    for (const QStringList &row : before)
+        kept << row.mid(1);
+    for (const QStringList &row : activeRows())
+        QVERIFY2(kept.contains(row.mid(1)), qPrintable(row.join(QLatin1Char(' '))));
 }
 
 QTEST_MAIN(TstAlarmSim)
