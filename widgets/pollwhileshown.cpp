@@ -1,8 +1,10 @@
 #include "pollwhileshown.h"
 
+#include <QEvent>
 #include <QTimer>
 
 #include "CommunicateInterface.h"
+#include "CustomEventType.h"
 #include "RequestRecord.h"
 #include "Tool.h"
 #include "formmain.h"
@@ -16,6 +18,43 @@ QTimer *pollTimer()
 }
 
 } // namespace
+
+class PollWhileShown::OwnerEvents : public QObject
+{
+    Q_DISABLE_COPY(OwnerEvents)
+
+public:
+    OwnerEvents(PollWhileShown &poll, std::function<void()> retranslate, int readsOnShow)
+        : m_poll(poll)
+        , m_retranslate(std::move(retranslate))
+        , m_readsOnShow(readsOnShow)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        Q_UNUSED(watched)
+        const int type = e->type();
+        if (type == QEvent::Show) {
+            for (int read = 1; read < m_readsOnShow; ++read)
+                m_poll.poll();
+            m_poll.shown();
+        } else if (type == QEvent::Hide) {
+            m_poll.hidden();
+        } else if (type == eEventDevConnect && m_poll.m_blank) {
+            m_poll.m_blank();
+        } else if (type == eEventLanguage && m_retranslate) {
+            m_retranslate();
+        }
+        return false;
+    }
+
+private:
+    PollWhileShown &m_poll;
+    const std::function<void()> m_retranslate;
+    const int m_readsOnShow;
+};
 
 const QString PollWhileShown::kLinkId = QStringLiteral("1000");
 
@@ -72,6 +111,13 @@ bool PollWhileShown::deviceAnswers()
     RequestRecord cmd = RequestRecord::read(kLinkId, m_linkFrameId);
     context->m_communicate->sendCmdData(&cmd, &m_linkRecv);
     return m_linkUp;
+}
+
+void PollWhileShown::followOwner(std::function<void()> retranslate, int readsOnShow)
+{
+    // Owned here, not by the owner: it must not outlive this helper while the owner is torn down.
+    m_ownerEvents = std::make_unique<OwnerEvents>(*this, std::move(retranslate), readsOnShow);
+    m_owner->installEventFilter(m_ownerEvents.get());
 }
 
 void PollWhileShown::hidden()

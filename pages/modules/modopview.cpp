@@ -1,12 +1,10 @@
 #include "modopview.h"
 
 #include <QDebug>
-#include <QEvent>
 
 #include <cmath>
 
 #include "CommunicateInterface.h"
-#include "CustomEventType.h"
 #include "RequestRecord.h"
 #include "blankstate.h"
 #include "formmain.h"
@@ -48,6 +46,11 @@ ModOpView::ModOpView(const ViewLayout &view, QWidget *parent)
     clearValues();
     m_dataRecv.setRecvType(1);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &ModOpView::getSocketData);
+    // Only the input view has words of its own. Twice at once, then once per tick.
+    std::function<void()> retranslate;
+    if (m_layout.versions)
+        retranslate = [this] { retranslateUi(); };
+    m_poll.followOwner(retranslate, 2);
 }
 
 ModOpView::~ModOpView()
@@ -151,31 +154,4 @@ void ModOpView::setPhaseNames(int style)
     ui->lblTitleA->setText(QString::fromLatin1(names[style][0]));
     ui->lblTitleB->setText(QString::fromLatin1(names[style][1]));
     ui->lblTitleC->setText(QString::fromLatin1(names[style][2]));
-}
-
-bool ModOpView::event(QEvent *e)
-{
-    if (e->type() == QEvent::Type(eEventLanguage) && m_layout.versions) {
-        retranslateUi();
-        return true;
-    }
-    if (e->type() == QEvent::Type(eEventDevConnect)) {
-        clearValues();
-        return true;
-    }
-    return QWidget::event(e);
-}
-
-void ModOpView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // Twice at once, then once per tick.
-    m_poll.poll();
-    m_poll.shown();
-}
-
-void ModOpView::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_poll.hidden();
 }

@@ -1,9 +1,7 @@
 #include "wgtmodload.h"
 
-#include <QEvent>
 
 #include "CommunicateInterface.h"
-#include "CustomEventType.h"
 #include "RequestRecord.h"
 #include "blankstate.h"
 #include "formmain.h"
@@ -32,6 +30,8 @@ wgtModLoad::wgtModLoad(QWidget *parent)
     clearValues();
     m_dataRecv.setRecvType(1);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtModLoad::getSocketData);
+    // Twice at once, then once per tick.
+    m_poll.followOwner(nullptr, 2);
 }
 
 wgtModLoad::~wgtModLoad()
@@ -118,26 +118,4 @@ void wgtModLoad::setLoadB(float value)
 void wgtModLoad::setLoadC(float value)
 {
     ui->phaseC->setValue(double(value));
-}
-
-bool wgtModLoad::event(QEvent *e)
-{
-    if (e->type() == QEvent::Type(eEventDevConnect)) {
-        clearValues();
-        return true;
-    }
-    return QWidget::event(e);
-}
-
-void wgtModLoad::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_poll.poll();
-    m_poll.shown();
-}
-
-void wgtModLoad::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_poll.hidden();
 }

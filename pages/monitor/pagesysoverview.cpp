@@ -14,7 +14,6 @@
 
 #include "CommunicateInterface.h"
 #include "blankstate.h"
-#include "CustomEventType.h"
 #include "RequestRecord.h"
 #include "Tool.h"
 #include "commandwrite.h"
@@ -89,6 +88,7 @@ PageSysOverview::PageSysOverview(int index, QWidget *parent)
     clearValues();
     m_dataRecv.setRecvType(1);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &PageSysOverview::getSocketData);
+    m_poll.followOwner([this] { retranslateUi(); });
     updateTime();
     m_clockTimerId = startTimer(1000);
 }
@@ -106,7 +106,6 @@ QString PageSysOverview::requestIds() const
 void PageSysOverview::initUi()
 {
     ui->setupUi(this);
-    installEventFilter(this);
     setAttribute(Qt::WA_MouseTracking);
 
     QFont font;
@@ -291,29 +290,12 @@ void PageSysOverview::sendSelfAging(bool confirmed)
         qWarning() << "self-aging answer" << request.value << "not accepted:" << int(outcome);
 }
 
-bool PageSysOverview::event(QEvent *e)
-{
-    if (e->type() == QEvent::Type(eEventLanguage)) {
-        retranslateUi();
-        return true;
-    }
-    if (e->type() == QEvent::Type(eEventDevConnect)) {
-        clearValues();
-        return true;
-    }
-    return QWidget::event(e);
-}
-
 bool PageSysOverview::eventFilter(QObject *watched, QEvent *e)
 {
     if (watched == ui->lblTitle && e->type() == QEvent::MouseButtonPress) {
         askSelfAging();
         return true;
     }
-    if (watched == this && e->type() == QEvent::Show)
-        m_poll.shown();
-    else if (watched == this && e->type() == QEvent::Hide)
-        m_poll.hidden();
     return QWidget::eventFilter(watched, e);
 }
 

@@ -1,11 +1,9 @@
 #include "phaseview.h"
 
-#include <QEvent>
 
 #include <cmath>
 
 #include "CommunicateInterface.h"
-#include "CustomEventType.h"
 #include "LanguageInterface.h"
 #include "RequestRecord.h"
 #include "blankstate.h"
@@ -42,6 +40,7 @@ PhaseView::PhaseView(const PhaseViewTable &table, int index, QWidget *parent)
     }
     m_dataRecv.setRecvType(1);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &PhaseView::getSocketData);
+    m_poll.followOwner([this] { retranslateUi(); });
     // The extras are the view's own: it blanks them at the end of its construction.
     clearValues();
 }
@@ -154,29 +153,4 @@ void PhaseView::retranslateExtras()
 
 void PhaseView::clearExtras()
 {
-}
-
-bool PhaseView::event(QEvent *e)
-{
-    if (e->type() == QEvent::Type(eEventLanguage)) {
-        retranslateUi();
-        return true;
-    }
-    if (e->type() == QEvent::Type(eEventDevConnect)) {
-        clearValues();
-        return true;
-    }
-    return QWidget::event(e);
-}
-
-void PhaseView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_poll.shown();
-}
-
-void PhaseView::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_poll.hidden();
 }

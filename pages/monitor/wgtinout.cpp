@@ -1,12 +1,10 @@
 #include "wgtinout.h"
 
 #include <QDebug>
-#include <QEvent>
 
 #include <cmath>
 
 #include "CommunicateInterface.h"
-#include "CustomEventType.h"
 #include "RequestRecord.h"
 #include "blankstate.h"
 #include "formmain.h"
@@ -77,6 +75,7 @@ wgtInOut::wgtInOut(int index, QWidget *parent)
     clearValues();
     m_dataRecv.setRecvType(1);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtInOut::getSocketData);
+    m_poll.followOwner([this] { retranslateUi(); });
 }
 
 wgtInOut::~wgtInOut()
@@ -171,29 +170,4 @@ void wgtInOut::setPhaseNames(int style)
     ui->lblTitleA->setText(names[style].at(0));
     ui->lblTitleB->setText(names[style].at(1));
     ui->lblTitleC->setText(names[style].at(2));
-}
-
-bool wgtInOut::event(QEvent *e)
-{
-    if (e->type() == QEvent::Type(eEventLanguage)) {
-        retranslateUi();
-        return true;
-    }
-    if (e->type() == QEvent::Type(eEventDevConnect)) {
-        clearValues();
-        return true;
-    }
-    return QWidget::event(e);
-}
-
-void wgtInOut::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_poll.shown();
-}
-
-void wgtInOut::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_poll.hidden();
 }

@@ -1,9 +1,7 @@
 #include "wgtload.h"
 
-#include <QEvent>
 
 #include "CommunicateInterface.h"
-#include "CustomEventType.h"
 #include "RequestRecord.h"
 #include "blankstate.h"
 #include "formmain.h"
@@ -42,6 +40,7 @@ wgtLoad::wgtLoad(int index, QWidget *parent)
     clearValues();
     m_dataRecv.setRecvType(1);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtLoad::getSocketData);
+    m_poll.followOwner();
 }
 
 wgtLoad::~wgtLoad()
@@ -109,25 +108,4 @@ void wgtLoad::clearValues()
 {
     BlankState::show({ui->phaseA, ui->phaseB, ui->phaseC});
     BlankState::show(*m_table, 3, 3, BlankState::kMark);
-}
-
-bool wgtLoad::event(QEvent *e)
-{
-    if (e->type() == QEvent::Type(eEventDevConnect)) {
-        clearValues();
-        return true;
-    }
-    return QWidget::event(e);
-}
-
-void wgtLoad::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_poll.shown();
-}
-
-void wgtLoad::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_poll.hidden();
 }
