@@ -32,7 +32,7 @@ bool exchange(CommunicateInterface *core, RequestRecord request, Rows *rows)
 {
     bool replied = false;
     DataRecv recv;
-    recv.setRecvType(1);
+    recv.setRecvType(DataRecv::eRecvData);
     QObject::connect(&recv, &DataRecv::sendRecvFinished,
                      [&](QList<QMap<QString, QString> > &reply, StsVal, int frameId) {
                          if (frameId != request.frameId)

@@ -89,7 +89,8 @@ void DataAnalysis::dealCmdData(RequestRecord *cmd, DataRecv *recv)
         QList<quint16> ids;
         MyDataBase::parseIdList(cmd->vIdList, &ids);
         const auto cfgIndex = static_cast<quint8>(table->cfgIndex);
-        const bool jsonList = recv && (recv->recvType() == 3 || recv->recvType() == 4);
+        const bool jsonList = recv && (recv->recvType() == DataRecv::eRecvJsonList
+                                       || recv->recvType() == DataRecv::eRecvAlarmList);
         if (type == 1)
             readRows(static_cast<quint16>(device), cfgIndex, ids, readBit, jsonList, &rows);
         else if (type == 2)

@@ -68,7 +68,7 @@ PollWhileShown::PollWhileShown(QObject *owner, std::function<void()> poll, std::
     , m_poll(std::move(poll))
     , m_blank(std::move(blank))
 {
-    m_linkRecv.setRecvType(1);
+    m_linkRecv.setRecvType(DataRecv::eRecvData);
     QObject::connect(&m_linkRecv, &DataRecv::sendRecvFinished,
                      [this](QList<QMap<QString, QString> > &rows, StsVal, int frameId) {
                          m_linkUp = frameId == m_linkFrameId && rows.size() == 1

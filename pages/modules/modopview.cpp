@@ -44,7 +44,7 @@ ModOpView::ModOpView(const ViewLayout &view, QWidget *parent)
 {
     initUi();
     clearValues();
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &ModOpView::getSocketData);
     // Only the input view has words of its own. Twice at once, then once per tick.
     std::function<void()> retranslate;

@@ -87,7 +87,7 @@ upsMod::upsMod(int index, QWidget *parent)
 {
     initUi();
     s_instance = this;
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &upsMod::getSocketData);
     m_treeTimer = new QTimer(this);
     connect(m_treeTimer, &QTimer::timeout, this, &upsMod::createDevTree);

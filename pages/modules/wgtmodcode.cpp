@@ -51,7 +51,7 @@ wgtModCode::wgtModCode(int index, QWidget *parent)
 {
     initUi();
     clearValues();
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtModCode::getSocketData);
     connect(m_btnDownload, &QPushButton::clicked, this, &wgtModCode::onBtnDownloadClicked);
 }

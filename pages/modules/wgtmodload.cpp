@@ -28,7 +28,7 @@ wgtModLoad::wgtModLoad(QWidget *parent)
 {
     initUi();
     clearValues();
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtModLoad::getSocketData);
     // Twice at once, then once per tick.
     m_poll.followOwner(nullptr, 2);

@@ -28,7 +28,7 @@ AlarmControl::AlarmControl(QWidget *parent)
 {
     initUi();
     // One row per alarm of the JSON list.
-    m_dataRecv.setRecvType(4);
+    m_dataRecv.setRecvType(DataRecv::eRecvAlarmList);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &AlarmControl::getSocketData);
 }
 

@@ -86,7 +86,7 @@ PageSysOverview::PageSysOverview(int index, QWidget *parent)
 {
     initUi();
     clearValues();
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &PageSysOverview::getSocketData);
     m_poll.followOwner([this] { retranslateUi(); });
     updateTime();

@@ -38,7 +38,7 @@ PhaseView::PhaseView(const PhaseViewTable &table, int index, QWidget *parent)
                               ui->lblCtrlVerVal})
             label->hide();
     }
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &PhaseView::getSocketData);
     m_poll.followOwner([this] { retranslateUi(); });
     // The extras are the view's own: it blanks them at the end of its construction.

@@ -25,7 +25,7 @@ wgtCurrentAlarm::wgtCurrentAlarm(QWidget *parent)
     , m_poll(this, [this] { requestData(); })
 {
     initUi();
-    m_dataRecv.setRecvType(4);
+    m_dataRecv.setRecvType(DataRecv::eRecvAlarmList);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtCurrentAlarm::getSocketData);
     connect(m_pageControl, &wgtPageControl::sigCurrentPageChange, this, &wgtCurrentAlarm::showPage);
 }

@@ -28,7 +28,7 @@ wgtFlow::wgtFlow(QWidget *parent)
 {
     initUi();
     m_dashPattern = {2.0, 2.0, 2.0, 2.0};
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtFlow::getSocketData);
     m_animTimerId = startTimer(kAnimIntervalMs);
 }

@@ -73,7 +73,7 @@ wgtInOut::wgtInOut(int index, QWidget *parent)
 {
     initUi();
     clearValues();
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtInOut::getSocketData);
     m_poll.followOwner([this] { retranslateUi(); });
 }

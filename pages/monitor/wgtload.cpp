@@ -38,7 +38,7 @@ wgtLoad::wgtLoad(int index, QWidget *parent)
 {
     initUi();
     clearValues();
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtLoad::getSocketData);
     m_poll.followOwner();
 }

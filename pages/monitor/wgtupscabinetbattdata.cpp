@@ -55,7 +55,7 @@ wgtUpsCabinetBattData::wgtUpsCabinetBattData(int index, QWidget *parent)
 {
     initUi();
     clearValues();
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtUpsCabinetBattData::getSocketData);
     connect(m_pageControl, &wgtPageControl::sigCurrentPageChange, this, [this] {
         updateParaTable();

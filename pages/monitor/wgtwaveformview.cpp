@@ -43,7 +43,7 @@ wgtWaveFormView::wgtWaveFormView(QWidget *parent)
     , m_poll(this, [this] { getVal(); }, [this] { clearTraces(); })
 {
     initUi();
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtWaveFormView::getSocketData);
 }
 

@@ -66,7 +66,7 @@ PageNetWorkSet::PageNetWorkSet(QWidget *parent)
         field.edit->installEventFilter(this);
     }
     connect(m_btnSet, &QPushButton::clicked, this, &PageNetWorkSet::onNetworksettings);
-    m_dataRecv.setRecvType(0);
+    m_dataRecv.setRecvType(DataRecv::eRecvDefault);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &PageNetWorkSet::RecvDataSlot);
 }
 

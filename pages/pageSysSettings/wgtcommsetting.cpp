@@ -56,7 +56,7 @@ wgtcommsetting::wgtcommsetting(QWidget *parent)
     , m_poll(this, [this] { requestData(); })
 {
     initUi();
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtcommsetting::RecvDataSlot);
     connect(ui->btnOk, &QPushButton::clicked, this, &wgtcommsetting::onBtnOkClicked);
 }

@@ -130,7 +130,7 @@ wgtShowSet::wgtShowSet(int index, QWidget *parent)
 {
     ui->setupUi(this);
     initUi();
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtShowSet::getSocketData);
     auto *clock = new QTimer(this);
     connect(clock, &QTimer::timeout, this, &wgtShowSet::showClock);
