@@ -355,6 +355,8 @@ void upsMod::showUnselected(modItem *item)
 {
     item->setBtnEnabled(true);
     item->setBtnStyle(kUnselectedBtnStyle);
+    // The background too: a tile chosen before turns grey at once, not at the next reading.
+    item->setBgStyle(kGreyBgStyle);
     item->setIdHighlight(false);
 }
 
@@ -372,16 +374,20 @@ void upsMod::updateTiles()
     const QList<int> &list = activeList();
     if (list.isEmpty() || list.size() > kTileSlots)
         return;
-    for (int v : list) {
-        modItem *item = tile(slotOf(v));
-        if (!item)
-            continue;
-        showUnselected(item);
-        if (v == modCurrentId)
-            setTileSelected(v);
-        if (m_modeLedSta.size() == kStateWords)
-            setTileLamps(m_modeLedSta.at(v - 1), slotOf(v));
-    }
+    for (int v : list)
+        paintTile(v);
+}
+
+void upsMod::paintTile(int module)
+{
+    modItem *item = tile(slotOf(module));
+    if (!item)
+        return;
+    showUnselected(item);
+    if (module == modCurrentId)
+        setTileSelected(module);
+    if (m_modeLedSta.size() == kStateWords)
+        setTileLamps(m_modeLedSta.at(module - 1), slotOf(module));
 }
 
 void upsMod::fillRanges()
@@ -443,20 +449,8 @@ void upsMod::restyleTiles()
     if (list.isEmpty() || list.size() > kTileSlots)
         return;
     // No pass of the event loop here: a tree tick run from it could delete the clicked tile.
-    for (int v : list) {
-        modItem *item = tile(slotOf(v));
-        if (!item)
-            continue;
-        if (v == modCurrentId) {
-            item->setBtnStyle(kSelectedBtnStyle);
-            item->setBgStyle(kSelectedBgStyle);
-            item->setIdHighlight(true);
-        } else {
-            showUnselected(item);
-        }
-        if (m_modeLedSta.size() == kStateWords)
-            setTileLamps(m_modeLedSta.at(v - 1), slotOf(v));
-    }
+    for (int v : list)
+        paintTile(v);
 }
 
 void upsMod::showRange(int range)
