@@ -3,9 +3,9 @@
 #include <QDebug>
 
 #include "CustomEventType.h"
+#include "appcontext.h"
 #include "button.h"
 #include "comboboxext.h"
-#include "formmain.h"
 #include "labelext.h"
 #include "lineeditext.h"
 #include "paratext.h"
@@ -164,7 +164,7 @@ void ItemWidget::changeVal(QString val)
 {
     emit sendSetVal(m_para.varID, val, QString());
     // Whether confirmed or not, the next poll comes a full second after the edit.
-    if (FormMain *context = FormMain::instance())
+    if (AppContext *context = AppContext::current())
         context->startPollTimer();
 }
 

@@ -7,14 +7,14 @@
 #include "CustomEventType.h"
 #include "RequestRecord.h"
 #include "Tool.h"
-#include "formmain.h"
+#include "appcontext.h"
 
 namespace {
 
 QTimer *pollTimer()
 {
-    FormMain *context = FormMain::instance();
-    return context ? context->m_timer : nullptr;
+    AppContext *context = AppContext::current();
+    return context ? context->pollTimer : nullptr;
 }
 
 } // namespace
@@ -103,13 +103,13 @@ void PollWhileShown::poll()
 // (no device after a disconnect) or a state of 2 (the link counter at 0) is no answer.
 bool PollWhileShown::deviceAnswers()
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (!context || !context->communicate)
         return false;
     m_linkUp = false;
     m_linkFrameId = Tool::uniqueNumber();
     RequestRecord cmd = RequestRecord::read(kLinkId, m_linkFrameId);
-    context->m_communicate->sendCmdData(&cmd, &m_linkRecv);
+    context->communicate->sendCmdData(&cmd, &m_linkRecv);
     return m_linkUp;
 }
 
