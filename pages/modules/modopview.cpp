@@ -6,8 +6,8 @@
 
 #include "CommunicateInterface.h"
 #include "RequestRecord.h"
+#include "appcontext.h"
 #include "blankstate.h"
-#include "formmain.h"
 #include "modglobals.h"
 #include "ui_wgtmodop.h"
 #include "words.h"
@@ -89,11 +89,11 @@ void ModOpView::initUi()
 void ModOpView::getVal()
 {
     const QString ids = idList(m_layout, modCurrentId);
-    FormMain *context = FormMain::instance();
-    if (ids.isEmpty() || !context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (ids.isEmpty() || !context || !context->communicate)
         return;
     RequestRecord cmd = RequestRecord::read(ids, m_poll.nextFrameId());
-    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    context->communicate->sendCmdData(&cmd, &m_dataRecv);
     qDebug() << m_layout.logNumber << ids;
 }
 

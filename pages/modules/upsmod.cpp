@@ -13,7 +13,7 @@
 #include "CommunicateInterface.h"
 #include "CustomEventType.h"
 #include "RequestRecord.h"
-#include "formmain.h"
+#include "appcontext.h"
 #include "modglobals.h"
 #include "moditem.h"
 #include "modsplitbtn.h"
@@ -177,8 +177,8 @@ void upsMod::initUi()
 // view that goes while shown hands the page to view 0, which stops its polling.
 void upsMod::followRights()
 {
-    FormMain *context = FormMain::instance();
-    const bool allowed = context && context->m_user.auth > 2;
+    AppContext *context = AppContext::current();
+    const bool allowed = context && context->user.auth > 2;
     m_menuBar->setButtonHidden(SCode, !allowed);
     if (!allowed && m_stack->currentIndex() == SCode)
         m_menuBar->setCurrentItem(MainInput);
@@ -186,11 +186,11 @@ void upsMod::followRights()
 
 void upsMod::getVal()
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (!context || !context->communicate)
         return;
     RequestRecord cmd = RequestRecord::read(kSummaryIds, m_poll.nextFrameId());
-    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    context->communicate->sendCmdData(&cmd, &m_dataRecv);
 }
 
 void upsMod::getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId)

@@ -3,8 +3,8 @@
 
 #include "CommunicateInterface.h"
 #include "RequestRecord.h"
+#include "appcontext.h"
 #include "blankstate.h"
-#include "formmain.h"
 #include "modglobals.h"
 #include "ui_wgtmodload.h"
 
@@ -61,11 +61,11 @@ void wgtModLoad::initUi()
 void wgtModLoad::getVal()
 {
     const QString ids = idList(modCurrentId);
-    FormMain *context = FormMain::instance();
-    if (ids.isEmpty() || !context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (ids.isEmpty() || !context || !context->communicate)
         return;
     RequestRecord cmd = RequestRecord::read(ids, m_poll.nextFrameId());
-    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    context->communicate->sendCmdData(&cmd, &m_dataRecv);
 }
 
 void wgtModLoad::getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId)

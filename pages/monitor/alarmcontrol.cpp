@@ -9,7 +9,7 @@
 #include "CommunicateInterface.h"
 #include "CustomEventType.h"
 #include "RequestRecord.h"
-#include "formmain.h"
+#include "appcontext.h"
 
 namespace {
 
@@ -55,12 +55,12 @@ void AlarmControl::initUi()
 
 void AlarmControl::requestData()
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (!context || !context->communicate)
         return;
     const QString ids = QString::fromLatin1(kAlarmList);
     RequestRecord cmd = RequestRecord::read(ids, m_poll.nextFrameId(), kLocalDevice);
-    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    context->communicate->sendCmdData(&cmd, &m_dataRecv);
     qDebug() << 72 << "frameId=" << cmd.frameId << "varId=" << ids;
 }
 

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "CommunicateInterface.h"
+#include "appcontext.h"
 #include "blankstate.h"
 #include "RequestRecord.h"
 #include "Tool.h"
@@ -169,11 +170,11 @@ void PageSysOverview::updateTime()
 
 void PageSysOverview::requestData()
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (!context || !context->communicate)
         return;
     RequestRecord cmd = RequestRecord::read(requestIds(), m_poll.nextFrameId());
-    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    context->communicate->sendCmdData(&cmd, &m_dataRecv);
 }
 
 void PageSysOverview::getSocketData(QList<QMap<QString, QString> > &newData, StsVal, int frameId)

@@ -6,8 +6,8 @@
 #include "CommunicateInterface.h"
 #include "LanguageInterface.h"
 #include "RequestRecord.h"
+#include "appcontext.h"
 #include "blankstate.h"
-#include "formmain.h"
 #include "ui_wgtbypass.h"
 #include "valueformat.h"
 #include "words.h"
@@ -72,11 +72,11 @@ bool PhaseView::threePhase(const QList<QMap<QString, QString> > &rows, int posit
 
 void PhaseView::getVal()
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (!context || !context->communicate)
         return;
     RequestRecord cmd = RequestRecord::read(m_spec.ids, m_poll.nextFrameId());
-    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    context->communicate->sendCmdData(&cmd, &m_dataRecv);
 }
 
 void PhaseView::getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId)
@@ -123,8 +123,8 @@ void PhaseView::updateTable(const QList<QMap<QString, QString> > &rows, bool thr
 
 void PhaseView::retranslateUi()
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_language)
+    AppContext *context = AppContext::current();
+    if (!context || !context->language)
         return;
     if (m_spec.ratedCaption)
         m_table->setText(4, 0, word(m_spec.ratedCaption));

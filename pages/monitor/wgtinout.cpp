@@ -6,8 +6,8 @@
 
 #include "CommunicateInterface.h"
 #include "RequestRecord.h"
+#include "appcontext.h"
 #include "blankstate.h"
-#include "formmain.h"
 #include "ui_wgtinout.h"
 #include "valueformat.h"
 #include "words.h"
@@ -104,7 +104,7 @@ void wgtInOut::initUi()
 void wgtInOut::getVal()
 {
     RequestRecord cmd = RequestRecord::read(kIds, m_poll.nextFrameId());
-    FormMain::instance()->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    AppContext::current()->communicate->sendCmdData(&cmd, &m_dataRecv);
 }
 
 void wgtInOut::getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId)
@@ -145,7 +145,7 @@ void wgtInOut::updateTable(const QList<double> &values)
 
 void wgtInOut::retranslateUi()
 {
-    if (!FormMain::instance()->m_language)
+    if (!AppContext::current()->language)
         return;
     ui->lblCtrlVer->setText(word("strFwVer") + QLatin1Char(':'));
     ui->lblInvVer->setText(word(3752) + QLatin1Char(':'));

@@ -3,8 +3,8 @@
 
 #include "CommunicateInterface.h"
 #include "RequestRecord.h"
+#include "appcontext.h"
 #include "blankstate.h"
-#include "formmain.h"
 #include "phaseview.h"
 #include "ui_wgtload.h"
 #include "valueformat.h"
@@ -67,11 +67,11 @@ void wgtLoad::initUi()
 
 void wgtLoad::getVal()
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (!context || !context->communicate)
         return;
     RequestRecord cmd = RequestRecord::read(kIds, m_poll.nextFrameId());
-    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    context->communicate->sendCmdData(&cmd, &m_dataRecv);
 }
 
 void wgtLoad::getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId)

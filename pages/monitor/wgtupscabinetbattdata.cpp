@@ -10,9 +10,9 @@
 #include "CustomEventType.h"
 #include "GroupStruct.h"
 #include "RequestRecord.h"
+#include "appcontext.h"
 #include "blankstate.h"
 #include "datatable.h"
-#include "formmain.h"
 #include "parapages.h"
 #include "ui_wgtupscabinetbattdata.h"
 #include "valueformat.h"
@@ -91,11 +91,11 @@ void wgtUpsCabinetBattData::initUi()
     ui->progressCurr_F->setRange(0, 100);
     retranslateUi();
 
-    CommunicateInterface *comm = FormMain::instance()->m_communicate;
+    CommunicateInterface *comm = AppContext::current()->communicate;
     auto *layout = new QVBoxLayout(ui->wgtBody);
     layout->setSpacing(6);
     layout->setContentsMargins(3, 2, 6, 6);
-    m_dataTable = new DataTable(comm, kPerPage, m_paraList, FormMain::instance()->m_language, 1094, this);
+    m_dataTable = new DataTable(comm, kPerPage, m_paraList, AppContext::current()->language, 1094, this);
     m_dataTable->setFixedSize(1094, 280);
     m_dataTable->setTabHeight(56);
     layout->addWidget(m_dataTable);
@@ -136,7 +136,7 @@ void wgtUpsCabinetBattData::getVal()
 {
     m_dataTable->sendCmdDatavID();
     RequestRecord cmd = RequestRecord::read(kBatteryIds, m_poll.nextFrameId());
-    FormMain::instance()->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    AppContext::current()->communicate->sendCmdData(&cmd, &m_dataRecv);
 }
 
 void wgtUpsCabinetBattData::getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId)
@@ -155,7 +155,7 @@ void wgtUpsCabinetBattData::getSocketData(QList<QMap<QString, QString> > &newDat
 void wgtUpsCabinetBattData::showBattState(int n)
 {
     m_battState = n;
-    if (FormMain::instance()->m_language)
+    if (AppContext::current()->language)
         ui->lblBattSta->setText(n == kNoState ? QString() : word(n));
 }
 
@@ -184,7 +184,7 @@ void wgtUpsCabinetBattData::showCapacity(double v)
 
 void wgtUpsCabinetBattData::retranslateUi()
 {
-    if (!FormMain::instance()->m_language)
+    if (!AppContext::current()->language)
         return;
     ui->lblBattNum_2->setText(word("strUpsCfgBattNum"));
     ui->lblChargeSta->setText(word("strBattState"));
