@@ -101,6 +101,8 @@ FormMain::FormMain(QWidget *parent)
     : QWidget(parent)
 {
     s_instance = this;
+    m_context.messageParent = this;
+    m_context.publish();
     qRegisterMetaType<DevStruct>("DevStruct");
     qRegisterMetaType<UserInfo>("UserInfo");
     qRegisterMetaType<GroupStruct>("GroupStruct");
@@ -193,7 +195,7 @@ void FormMain::registerEvents()
 
 void FormMain::startPollTimer()
 {
-    m_timer->start(1000);
+    m_context.startPollTimer();
 }
 
 void FormMain::stopPollTimer()

@@ -9,6 +9,7 @@
 
 #include "DevStruct.h"
 #include "UserInfo.h"
+#include "appcontext.h"
 #include "datarecv.h"
 
 // The shell's category: failures as warnings, start and end of the run as info.
@@ -30,8 +31,8 @@ class wgttitlebarext;
 QString getLogoPath(int kind);
 QString getDevImage(int model);
 
-// The only top-level window and the application context: every page reaches the plug-in
-// interfaces, the shared poll timer and the current user through FormMain::instance().
+// The only top-level window. It makes and publishes the application context; its members of
+// that context are the context's own, so FormMain::instance() reaches the same objects.
 class FormMain : public QWidget
 {
     Q_OBJECT
@@ -61,20 +62,21 @@ public:
     static void onClose();
     static void onMinimize();
 
+    AppContext m_context;
     wgttitlebarext *m_titleBarExt = nullptr;
-    QTimer *m_timer = nullptr;
+    QTimer *&m_timer = m_context.pollTimer;
     int m_voiceOn = 0;
     QStackedWidget *m_stack = nullptr;
     wgtSerialPort *m_serialPort = nullptr;
-    LoginManageInterface *m_loginManage = nullptr;
-    LanguageInterface *m_language = nullptr;
-    CommunicateInterface *m_communicate = nullptr;
-    ProtocolInterface *m_protocol = nullptr;
-    DatabaseInterface *m_database = nullptr;
+    LoginManageInterface *&m_loginManage = m_context.loginManage;
+    LanguageInterface *&m_language = m_context.language;
+    CommunicateInterface *&m_communicate = m_context.communicate;
+    ProtocolInterface *&m_protocol = m_context.protocol;
+    DatabaseInterface *&m_database = m_context.database;
     QPluginLoader *m_pluginLoader = nullptr;
     DataRecv m_dataRecv;
     QList<DevStruct> m_protoDevList;
-    UserInfo m_user;
+    UserInfo &m_user = m_context.user;
     QString m_webVersion;
 
     // The container of page set `set` (0 to 4), its menu and pages built on the first call;

@@ -20,7 +20,7 @@ wgtCmd::wgtCmd(int index, QWidget *parent)
 {
     initCmdTable();
     initUi();
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
 }
 
 wgtCmd::~wgtCmd() = default;

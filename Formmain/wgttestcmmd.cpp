@@ -25,7 +25,7 @@ wgtTestCmmd::wgtTestCmmd(int index, QWidget *parent)
     , m_index(index)
 {
     initUi();
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtTestCmmd::getSocketData);
     connect(ui->btnAlarm, &QPushButton::clicked, this, &wgtTestCmmd::onBtnClicked);
     for (const Command &cmd : qAsConst(m_commands))

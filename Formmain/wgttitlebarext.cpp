@@ -33,7 +33,7 @@ wgttitlebarext::wgttitlebarext(QWidget *parent)
     ui->lblCn->installEventFilter(this);
     ui->lblEn->installEventFilter(this);
 
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgttitlebarext::getSocketData);
     // The mute state follows the device for the whole run, not only while the bar is shown:
     // connected once here and never taken off; the first read comes with the first tick.

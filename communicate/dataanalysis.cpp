@@ -87,7 +87,8 @@ void DataAnalysis::dealCmdData(RequestRecord *cmd, DataRecv *recv)
             return;
         const QList<quint16> &ids = idsOf(cmd->vIdList);
         const auto cfgIndex = static_cast<quint8>(table->cfgIndex);
-        const bool jsonList = recv && (recv->recvType() == 3 || recv->recvType() == 4);
+        const bool jsonList = recv && (recv->recvType() == DataRecv::eRecvJsonList
+                                       || recv->recvType() == DataRecv::eRecvAlarmList);
         if (type == 1)
             readRows(static_cast<quint16>(device), cfgIndex, ids, readBit, jsonList, &rows);
         else if (type == 2)

@@ -4,6 +4,16 @@
 #include <QList>
 #include <QString>
 
+// The editor a parameter's row shows (ParaStruct::editType); any other value shows none.
+enum ParaEditType : qint32 {
+    eEditLabel = 2,
+    eEditNumber = 3,
+    eEditList = 4,
+    eEditButton = 5,   // a set button
+    eEditSwitch = 6,
+    eEditTime = 8      // hour:minute
+};
+
 // One parameter description of a device model. The aux fields belong to the protocol
 // plug-in and the table widget; the field order and types are shared by every component.
 struct ParaStruct {
@@ -15,7 +25,7 @@ struct ParaStruct {
     qint32 nameWord = 0;
     qint32 auxInt3 = 0;
     qint32 unitWord = 0;     // 0: no unit
-    qint32 editType = 0;     // 2 label, 3 number, 4 list, 5 set button, 6 switch, 8 hour:minute
+    qint32 editType = 0;     // a ParaEditType
     QList<qint32> items;     // word numbers of the choices
     float maxValue = 0;
     float minValue = 0;

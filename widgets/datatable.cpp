@@ -82,7 +82,7 @@ DataTable::DataTable(CommunicateInterface *comm, int rows, QList<ParaStruct> &pa
     if (parent)
         parent->installEventFilter(this);
 
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &DataTable::getSocketData);
 }
 

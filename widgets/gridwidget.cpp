@@ -21,7 +21,7 @@ GridWidget::GridWidget(int index, CommunicateInterface *comm, int rowsPerPage, Q
     , m_paras(paras)
     , m_dataRecv(this)
 {
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &GridWidget::updataDataValue);
     m_mainLayout->setSpacing(0);
     m_mainLayout->setContentsMargins(6, 6, 6, 6);
@@ -111,12 +111,12 @@ void GridWidget::setVal(int varID, QString varValue, QString)
 GridWidget::Rows *GridWidget::rowsFor(int editType)
 {
     switch (editType) {
-    case 2: return &m_labelRows;
-    case 3: return &m_numberRows;
-    case 4: return &m_listRows;
-    case 5: return &m_buttonRows;
-    case 6: return &m_switchRows;
-    case 8: return &m_timeRows;
+    case eEditLabel: return &m_labelRows;
+    case eEditNumber: return &m_numberRows;
+    case eEditList: return &m_listRows;
+    case eEditButton: return &m_buttonRows;
+    case eEditSwitch: return &m_switchRows;
+    case eEditTime: return &m_timeRows;
     default: return nullptr;
     }
 }

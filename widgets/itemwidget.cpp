@@ -3,9 +3,9 @@
 #include <QDebug>
 
 #include "CustomEventType.h"
+#include "appcontext.h"
 #include "button.h"
 #include "comboboxext.h"
-#include "formmain.h"
 #include "labelext.h"
 #include "lineeditext.h"
 #include "paratext.h"
@@ -60,30 +60,30 @@ void ItemWidget::buildEditor()
 {
     QWidget *editor = nullptr;
     switch (m_editType) {
-    case 2:
+    case eEditLabel:
         editor = m_label = new LabelExt(this);
         break;
-    case 3:
+    case eEditNumber:
         editor = m_lineEdit = fixedEditor<LineEditExt>(this);
         m_lineEdit->setRule(NumberRule::of(m_para));
         connect(m_lineEdit, &LineEditExt::sendChangeVal, this, &ItemWidget::changeVal);
         break;
-    case 4:
+    case eEditList:
         editor = m_comboBox = fixedEditor<ComboBoxExt>(this);
         m_comboBox->setItems(m_para.items);
         connect(m_comboBox, &ComboBoxExt::sendChangeVal, this, &ItemWidget::changeVal);
         break;
-    case 5:
+    case eEditButton:
         editor = m_button = fixedEditor<Button>(this);
         m_button->setItems(m_para.items);
         connect(m_button, &Button::sendChangeVal, this, &ItemWidget::changeVal);
         break;
-    case 6:
+    case eEditSwitch:
         editor = m_switchBtn = fixedEditor<SwitchButton>(this);
         m_switchBtn->setItems(m_para.items);
         connect(m_switchBtn, &SwitchButton::sendChangeVal, this, &ItemWidget::changeVal);
         break;
-    case 8:
+    case eEditTime:
         editor = m_timeBox = fixedEditor<TimeBox>(this);
         m_timeBox->setRange(MinuteRange::of(m_para));
         connect(m_timeBox, &TimeBox::sendChangeVal, this, &ItemWidget::changeVal);
@@ -99,13 +99,13 @@ void ItemWidget::setPara(const ParaStruct &para)
 {
     m_para = para;
     switch (para.editType) {
-    case 3:
+    case eEditNumber:
         if (m_lineEdit) {
             qDebug() << 153 << "lin paras" << para.varID << "val =" << para.value;
             m_lineEdit->setRule(NumberRule::of(para));
         }
         break;
-    case 4:
+    case eEditList:
         if (m_comboBox) {
             qDebug() << 175 << "Box paras" << para.items << "val =" << para.value;
             if (m_comboBox->items() != para.items)
@@ -113,11 +113,11 @@ void ItemWidget::setPara(const ParaStruct &para)
             m_comboBox->setCurrVal(para.value);
         }
         break;
-    case 5:
+    case eEditButton:
         if (m_button && !para.items.isEmpty() && m_button->items() != para.items)
             m_button->setItems(para.items);
         break;
-    case 6:
+    case eEditSwitch:
         if (m_switchBtn) {
             qDebug() << 189 << "OnOff paras" << para.items << "val =" << para.value;
             if (m_switchBtn->items() != para.items)
@@ -125,7 +125,7 @@ void ItemWidget::setPara(const ParaStruct &para)
             m_switchBtn->setCurrVal(para.value.toInt());
         }
         break;
-    case 8:
+    case eEditTime:
         if (m_timeBox) {
             m_timeBox->setRange(MinuteRange::of(para));
             m_timeBox->setCurrVal(int(para.value.toUInt()));
@@ -135,11 +135,11 @@ void ItemWidget::setPara(const ParaStruct &para)
         break;
     }
     switch (para.editType) {
-    case 2:
-    case 3:
-    case 4:
-    case 6:
-    case 8:
+    case eEditLabel:
+    case eEditNumber:
+    case eEditList:
+    case eEditSwitch:
+    case eEditTime:
         ui->lblCurVal->setText(ParaText::valueText(para));
         break;
     default:
@@ -164,7 +164,7 @@ void ItemWidget::changeVal(QString val)
 {
     emit sendSetVal(m_para.varID, val, QString());
     // Whether confirmed or not, the next poll comes a full second after the edit.
-    if (FormMain *context = FormMain::instance())
+    if (AppContext *context = AppContext::current())
         context->startPollTimer();
 }
 

@@ -15,7 +15,7 @@ class TimeBox;
 class Ui_ItemWidget;
 
 // One row of the parameter grid: name, current value and the editor of the parameter's
-// editType (2 label, 3 number, 4 list, 5 set button, 6 switch, 8 hour:minute). Every value an
+// editType (a ParaEditType). Every value an
 // editor hands in leaves as sendSetVal; the shared poll timer restarts after each.
 class ItemWidget : public QWidget
 {

@@ -1,16 +1,16 @@
 #include "parapages.h"
 
 #include "ProtocolInterface.h"
-#include "formmain.h"
+#include "appcontext.h"
 
 namespace ParaPages {
 
 bool paraGroup(int model, int position, GroupStruct *group)
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_protocol || position < 0)
+    AppContext *context = AppContext::current();
+    if (!context || !context->protocol || position < 0)
         return false;
-    const ProtocolMap &all = context->m_protocol->getAllProtocol();
+    const ProtocolMap &all = context->protocol->getAllProtocol();
     const auto entries = all.constFind(DevProtoKey{2, model});
     if (entries == all.constEnd())
         return false;

@@ -1,21 +1,60 @@
 #include "pollwhileshown.h"
 
+#include <QEvent>
 #include <QTimer>
 
 #include "CommunicateInterface.h"
+#include "CustomEventType.h"
 #include "RequestRecord.h"
 #include "Tool.h"
-#include "formmain.h"
+#include "appcontext.h"
 
 namespace {
 
 QTimer *pollTimer()
 {
-    FormMain *context = FormMain::instance();
-    return context ? context->m_timer : nullptr;
+    AppContext *context = AppContext::current();
+    return context ? context->pollTimer : nullptr;
 }
 
 } // namespace
+
+class PollWhileShown::OwnerEvents : public QObject
+{
+    Q_DISABLE_COPY(OwnerEvents)
+
+public:
+    OwnerEvents(PollWhileShown &poll, std::function<void()> retranslate, int readsOnShow)
+        : m_poll(poll)
+        , m_retranslate(std::move(retranslate))
+        , m_readsOnShow(readsOnShow)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        Q_UNUSED(watched)
+        const int type = e->type();
+        if (type == QEvent::Show) {
+            for (int read = 1; read < m_readsOnShow; ++read)
+                m_poll.poll();
+            m_poll.shown();
+        } else if (type == QEvent::Hide) {
+            m_poll.hidden();
+        } else if (type == eEventDevConnect && m_poll.m_blank) {
+            m_poll.m_blank();
+        } else if (type == eEventLanguage && m_retranslate) {
+            m_retranslate();
+        }
+        return false;
+    }
+
+private:
+    PollWhileShown &m_poll;
+    const std::function<void()> m_retranslate;
+    const int m_readsOnShow;
+};
 
 const QString PollWhileShown::kLinkId = QStringLiteral("1000");
 
@@ -29,7 +68,7 @@ PollWhileShown::PollWhileShown(QObject *owner, std::function<void()> poll, std::
     , m_poll(std::move(poll))
     , m_blank(std::move(blank))
 {
-    m_linkRecv.setRecvType(1);
+    m_linkRecv.setRecvType(DataRecv::eRecvData);
     QObject::connect(&m_linkRecv, &DataRecv::sendRecvFinished,
                      [this](QList<QMap<QString, QString> > &rows, StsVal, int frameId) {
                          m_linkUp = frameId == m_linkFrameId && rows.size() == 1
@@ -64,14 +103,21 @@ void PollWhileShown::poll()
 // (no device after a disconnect) or a state of 2 (the link counter at 0) is no answer.
 bool PollWhileShown::deviceAnswers()
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (!context || !context->communicate)
         return false;
     m_linkUp = false;
     m_linkFrameId = Tool::uniqueNumber();
     RequestRecord cmd = RequestRecord::read(kLinkId, m_linkFrameId);
-    context->m_communicate->sendCmdData(&cmd, &m_linkRecv);
+    context->communicate->sendCmdData(&cmd, &m_linkRecv);
     return m_linkUp;
+}
+
+void PollWhileShown::followOwner(std::function<void()> retranslate, int readsOnShow)
+{
+    // Owned here, not by the owner: it must not outlive this helper while the owner is torn down.
+    m_ownerEvents = std::make_unique<OwnerEvents>(*this, std::move(retranslate), readsOnShow);
+    m_owner->installEventFilter(m_ownerEvents.get());
 }
 
 void PollWhileShown::hidden()

@@ -5,12 +5,14 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 #include "datarecv.h"
 
 // How every view polls: one read at once on show, the shared poll timer's timeout connected
 // exactly once while shown and never while hidden, and only the reply to the last read taken.
-// The view keeps its showEvent/hideEvent and its poll slot, and calls shown() and hidden().
+// The view calls shown() and hidden() from its own show and hide, or leaves its events to
+// followOwner().
 class PollWhileShown
 {
     Q_DISABLE_COPY(PollWhileShown)
@@ -30,6 +32,11 @@ public:
     // One read now, as every tick makes it.
     void poll();
 
+    // Takes the owner's events over: its show runs shown() after readsOnShow - 1 extra reads,
+    // its hide hidden(), the disconnect event the blank state and, when given, the language
+    // event retranslate. The owner still sees every event.
+    void followOwner(std::function<void()> retranslate = nullptr, int readsOnShow = 1);
+
     // The id read for the device's communication state.
     static const QString kLinkId;
 
@@ -44,6 +51,8 @@ public:
     bool accepts(int frameId, int rows, int expectedRows = -1) const;
 
 private:
+    class OwnerEvents;
+
     bool deviceAnswers();
 
     QObject *m_owner;
@@ -54,6 +63,7 @@ private:
     DataRecv m_linkRecv;
     int m_linkFrameId = 0;
     bool m_linkUp = false;
+    std::unique_ptr<OwnerEvents> m_ownerEvents;
 };
 
 #endif // POLLWHILESHOWN_H

@@ -1,6 +1,6 @@
 #include "setquestion.h"
 
-#include "formmain.h"
+#include "appcontext.h"
 #include "wgtmsgbox_h.h"
 #include "words.h"
 
@@ -9,7 +9,7 @@ namespace SetQuestion {
 bool ask(int choiceWord)
 {
     const QString question = word("strSet") + QLatin1Char(':') + word(choiceWord) + QLatin1Char('?');
-    WgtMsgBox_H box(question, eMsgConfirm, FormMain::instance());
+    WgtMsgBox_H box(question, eMsgConfirm, AppContext::dialogParent());
     return box.exec() != 0;
 }
 

@@ -14,7 +14,7 @@
 
 #include "Buzzer.h"
 #include "DataFolders.h"
-#include "formmain.h"
+#include "appcontext.h"
 
 namespace {
 
@@ -86,8 +86,8 @@ void WgtKeyPad::placeOnScreen()
 {
     // As wide as the panel's window, at its bottom edge; the screen when there is no window.
     QRect area;
-    if (FormMain *context = FormMain::instance())
-        area = context->geometry();
+    if (QWidget *window = AppContext::dialogParent())
+        area = window->geometry();
     else if (QScreen *screen = QGuiApplication::primaryScreen())
         area = screen->geometry();
     if (area.isEmpty())

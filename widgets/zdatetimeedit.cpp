@@ -7,7 +7,7 @@
 
 #include "Buzzer.h"
 #include "calendarwidget.h"
-#include "formmain.h"
+#include "appcontext.h"
 
 namespace {
 constexpr int kButtonRoom = 50;   // the 40 px button and its 10 px margin
@@ -65,7 +65,7 @@ void ZDateTimeEdit::setDisplayFormat(const QString &format)
 void ZDateTimeEdit::showCalendarWidget()
 {
     Buzzer::instance()->beep();
-    CalendarWidget calendar(FormMain::instance());
+    CalendarWidget calendar(AppContext::dialogParent());
     calendar.setDateTime(m_dateTime);
     connect(&calendar, &CalendarWidget::dayClicked, this, &ZDateTimeEdit::slotDayClicked);
     calendar.exec();

@@ -1,15 +1,13 @@
 #include "modopview.h"
 
 #include <QDebug>
-#include <QEvent>
 
 #include <cmath>
 
 #include "CommunicateInterface.h"
-#include "CustomEventType.h"
 #include "RequestRecord.h"
+#include "appcontext.h"
 #include "blankstate.h"
-#include "formmain.h"
 #include "modglobals.h"
 #include "ui_wgtmodop.h"
 #include "words.h"
@@ -46,8 +44,13 @@ ModOpView::ModOpView(const ViewLayout &view, QWidget *parent)
 {
     initUi();
     clearValues();
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &ModOpView::getSocketData);
+    // Only the input view has words of its own. Twice at once, then once per tick.
+    std::function<void()> retranslate;
+    if (m_layout.versions)
+        retranslate = [this] { retranslateUi(); };
+    m_poll.followOwner(retranslate, 2);
 }
 
 ModOpView::~ModOpView()
@@ -86,11 +89,11 @@ void ModOpView::initUi()
 void ModOpView::getVal()
 {
     const QString ids = idList(m_layout, modCurrentId);
-    FormMain *context = FormMain::instance();
-    if (ids.isEmpty() || !context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (ids.isEmpty() || !context || !context->communicate)
         return;
     RequestRecord cmd = RequestRecord::read(ids, m_poll.nextFrameId());
-    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    context->communicate->sendCmdData(&cmd, &m_dataRecv);
     qDebug() << m_layout.logNumber << ids;
 }
 
@@ -151,31 +154,4 @@ void ModOpView::setPhaseNames(int style)
     ui->lblTitleA->setText(QString::fromLatin1(names[style][0]));
     ui->lblTitleB->setText(QString::fromLatin1(names[style][1]));
     ui->lblTitleC->setText(QString::fromLatin1(names[style][2]));
-}
-
-bool ModOpView::event(QEvent *e)
-{
-    if (e->type() == QEvent::Type(eEventLanguage) && m_layout.versions) {
-        retranslateUi();
-        return true;
-    }
-    if (e->type() == QEvent::Type(eEventDevConnect)) {
-        clearValues();
-        return true;
-    }
-    return QWidget::event(e);
-}
-
-void ModOpView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // Twice at once, then once per tick.
-    m_poll.poll();
-    m_poll.shown();
-}
-
-void ModOpView::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_poll.hidden();
 }

@@ -45,9 +45,6 @@ public:
 protected:
     ModOpView(const ViewLayout &view, QWidget *parent);
 
-    bool event(QEvent *e) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private slots:
     void getVal();

@@ -13,7 +13,7 @@
 #include "CommunicateInterface.h"
 #include "CustomEventType.h"
 #include "RequestRecord.h"
-#include "formmain.h"
+#include "appcontext.h"
 #include "modglobals.h"
 #include "moditem.h"
 #include "modsplitbtn.h"
@@ -87,7 +87,7 @@ upsMod::upsMod(int index, QWidget *parent)
 {
     initUi();
     s_instance = this;
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &upsMod::getSocketData);
     m_treeTimer = new QTimer(this);
     connect(m_treeTimer, &QTimer::timeout, this, &upsMod::createDevTree);
@@ -177,8 +177,8 @@ void upsMod::initUi()
 // view that goes while shown hands the page to view 0, which stops its polling.
 void upsMod::followRights()
 {
-    FormMain *context = FormMain::instance();
-    const bool allowed = context && context->m_user.auth > 2;
+    AppContext *context = AppContext::current();
+    const bool allowed = context && context->user.auth > 2;
     m_menuBar->setButtonHidden(SCode, !allowed);
     if (!allowed && m_stack->currentIndex() == SCode)
         m_menuBar->setCurrentItem(MainInput);
@@ -186,11 +186,11 @@ void upsMod::followRights()
 
 void upsMod::getVal()
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (!context || !context->communicate)
         return;
     RequestRecord cmd = RequestRecord::read(kSummaryIds, m_poll.nextFrameId());
-    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    context->communicate->sendCmdData(&cmd, &m_dataRecv);
 }
 
 void upsMod::getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId)
@@ -355,6 +355,8 @@ void upsMod::showUnselected(modItem *item)
 {
     item->setBtnEnabled(true);
     item->setBtnStyle(kUnselectedBtnStyle);
+    // The background too: a tile chosen before turns grey at once, not at the next reading.
+    item->setBgStyle(kGreyBgStyle);
     item->setIdHighlight(false);
 }
 
@@ -372,16 +374,20 @@ void upsMod::updateTiles()
     const QList<int> &list = activeList();
     if (list.isEmpty() || list.size() > kTileSlots)
         return;
-    for (int v : list) {
-        modItem *item = tile(slotOf(v));
-        if (!item)
-            continue;
-        showUnselected(item);
-        if (v == modCurrentId)
-            setTileSelected(v);
-        if (m_modeLedSta.size() == kStateWords)
-            setTileLamps(m_modeLedSta.at(v - 1), slotOf(v));
-    }
+    for (int v : list)
+        paintTile(v);
+}
+
+void upsMod::paintTile(int module)
+{
+    modItem *item = tile(slotOf(module));
+    if (!item)
+        return;
+    showUnselected(item);
+    if (module == modCurrentId)
+        setTileSelected(module);
+    if (m_modeLedSta.size() == kStateWords)
+        setTileLamps(m_modeLedSta.at(module - 1), slotOf(module));
 }
 
 void upsMod::fillRanges()
@@ -443,20 +449,8 @@ void upsMod::restyleTiles()
     if (list.isEmpty() || list.size() > kTileSlots)
         return;
     // No pass of the event loop here: a tree tick run from it could delete the clicked tile.
-    for (int v : list) {
-        modItem *item = tile(slotOf(v));
-        if (!item)
-            continue;
-        if (v == modCurrentId) {
-            item->setBtnStyle(kSelectedBtnStyle);
-            item->setBgStyle(kSelectedBgStyle);
-            item->setIdHighlight(true);
-        } else {
-            showUnselected(item);
-        }
-        if (m_modeLedSta.size() == kStateWords)
-            setTileLamps(m_modeLedSta.at(v - 1), slotOf(v));
-    }
+    for (int v : list)
+        paintTile(v);
 }
 
 void upsMod::showRange(int range)

@@ -88,6 +88,8 @@ private:
     void fillRanges();
     void resetTiles();
     void showUnselected(modItem *item);
+    // A present module's tile: enabled, selected or not, its lamps from the last reading.
+    void paintTile(int module);
     const QList<int> &activeList() const;
     int slotOf(int module) const;
 

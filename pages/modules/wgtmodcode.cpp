@@ -11,8 +11,8 @@
 #include "CommunicateInterface.h"
 #include "CustomEventType.h"
 #include "RequestRecord.h"
+#include "appcontext.h"
 #include "exportfiledialog.h"
-#include "formmain.h"
 #include "modglobals.h"
 #include "mytableview.h"
 #include "wgtmsgbox_h.h"
@@ -51,7 +51,7 @@ wgtModCode::wgtModCode(int index, QWidget *parent)
 {
     initUi();
     clearValues();
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtModCode::getSocketData);
     connect(m_btnDownload, &QPushButton::clicked, this, &wgtModCode::onBtnDownloadClicked);
 }
@@ -212,11 +212,11 @@ QString wgtModCode::labelText(int line) const
 void wgtModCode::getModuleScode()
 {
     const QString ids = idList(m_index, modCurrentId);
-    FormMain *context = FormMain::instance();
-    if (ids.isEmpty() || !context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (ids.isEmpty() || !context || !context->communicate)
         return;
     RequestRecord cmd = RequestRecord::read(ids, m_poll.nextFrameId());
-    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    context->communicate->sendCmdData(&cmd, &m_dataRecv);
     qDebug() << 167 << ids;
 }
 
@@ -245,14 +245,14 @@ void wgtModCode::updateTable(const QList<QMap<QString, QString> > &newData)
 void wgtModCode::onBtnDownloadClicked(bool click)
 {
     Q_UNUSED(click)
-    FormMain *context = FormMain::instance();
-    if (!context || context->m_user.auth < kMinLevel)
+    AppContext *context = AppContext::current();
+    if (!context || context->user.auth < kMinLevel)
         return;
     m_fileName = ExportFileDialog::chooseSaveFile(this, QStringLiteral("UPS_SCode"));
     if (m_fileName.isEmpty())
         return;
     // The dialog ran its own event loop: the user may have changed meanwhile.
-    if (context->m_user.auth < kMinLevel)
+    if (context->user.auth < kMinLevel)
         return;
 
     m_downloadModules.clear();
@@ -272,16 +272,16 @@ void wgtModCode::onBtnDownloadClicked(bool click)
     } else {
         m_expectedRows = 0;
     }
-    if (ids.isEmpty() || !context->m_communicate)
+    if (ids.isEmpty() || !context->communicate)
         return;
 
     RequestRecord cmd = RequestRecord::read(ids, kDownloadFrameId);
     m_downloading = true;
     m_downloadSaved = false;
-    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    context->communicate->sendCmdData(&cmd, &m_dataRecv);
     m_downloading = false;
 
-    WgtMsgBox_H box(word(m_downloadSaved ? "strDownloadSucs" : "strExportFail"), eMsgInfo, context);
+    WgtMsgBox_H box(word(m_downloadSaved ? "strDownloadSucs" : "strExportFail"), eMsgInfo, context->messageParent);
     box.exec();
 }
 

@@ -5,9 +5,9 @@
 
 #include "CustomEventType.h"
 #include "GroupStruct.h"
+#include "appcontext.h"
 #include "blankstate.h"
 #include "datatable.h"
-#include "formmain.h"
 #include "modglobals.h"
 #include "parapages.h"
 #include "wgtpagecontrol.h"
@@ -26,12 +26,12 @@ wgtModInfo::wgtModInfo(int index, QWidget *parent)
 
 void wgtModInfo::initUi()
 {
-    FormMain *context = FormMain::instance();
+    AppContext *context = AppContext::current();
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(0);
     layout->setContentsMargins(8, 12, 8, 6);
-    m_dataTable = new DataTable(context ? context->m_communicate : nullptr, kPerPage, m_paras,
-                                context ? context->m_language : nullptr, 830, this);
+    m_dataTable = new DataTable(context ? context->communicate : nullptr, kPerPage, m_paras,
+                                context ? context->language : nullptr, 830, this);
     // The views' room beside the tile column.
     m_dataTable->setFixedSize(830, 476);
     m_dataTable->setTabHeight(58);

@@ -1,12 +1,10 @@
 #include "wgtmodload.h"
 
-#include <QEvent>
 
 #include "CommunicateInterface.h"
-#include "CustomEventType.h"
 #include "RequestRecord.h"
+#include "appcontext.h"
 #include "blankstate.h"
-#include "formmain.h"
 #include "modglobals.h"
 #include "ui_wgtmodload.h"
 
@@ -30,8 +28,10 @@ wgtModLoad::wgtModLoad(QWidget *parent)
 {
     initUi();
     clearValues();
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtModLoad::getSocketData);
+    // Twice at once, then once per tick.
+    m_poll.followOwner(nullptr, 2);
 }
 
 wgtModLoad::~wgtModLoad()
@@ -61,11 +61,11 @@ void wgtModLoad::initUi()
 void wgtModLoad::getVal()
 {
     const QString ids = idList(modCurrentId);
-    FormMain *context = FormMain::instance();
-    if (ids.isEmpty() || !context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (ids.isEmpty() || !context || !context->communicate)
         return;
     RequestRecord cmd = RequestRecord::read(ids, m_poll.nextFrameId());
-    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    context->communicate->sendCmdData(&cmd, &m_dataRecv);
 }
 
 void wgtModLoad::getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId)
@@ -118,26 +118,4 @@ void wgtModLoad::setLoadB(float value)
 void wgtModLoad::setLoadC(float value)
 {
     ui->phaseC->setValue(double(value));
-}
-
-bool wgtModLoad::event(QEvent *e)
-{
-    if (e->type() == QEvent::Type(eEventDevConnect)) {
-        clearValues();
-        return true;
-    }
-    return QWidget::event(e);
-}
-
-void wgtModLoad::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_poll.poll();
-    m_poll.shown();
-}
-
-void wgtModLoad::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_poll.hidden();
 }

@@ -9,7 +9,7 @@
 #include "CommunicateInterface.h"
 #include "CustomEventType.h"
 #include "RequestRecord.h"
-#include "formmain.h"
+#include "appcontext.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ AlarmControl::AlarmControl(QWidget *parent)
 {
     initUi();
     // One row per alarm of the JSON list.
-    m_dataRecv.setRecvType(4);
+    m_dataRecv.setRecvType(DataRecv::eRecvAlarmList);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &AlarmControl::getSocketData);
 }
 
@@ -57,12 +57,12 @@ void AlarmControl::initUi()
 
 void AlarmControl::requestData()
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (!context || !context->communicate)
         return;
     const QString ids = QString::fromLatin1(kAlarmList);
     RequestRecord cmd = RequestRecord::read(ids, m_poll.nextFrameId(), kLocalDevice);
-    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    context->communicate->sendCmdData(&cmd, &m_dataRecv);
     qDebug() << 72 << "frameId=" << cmd.frameId << "varId=" << ids;
 }
 

@@ -13,8 +13,8 @@
 #include <cmath>
 
 #include "CommunicateInterface.h"
+#include "appcontext.h"
 #include "blankstate.h"
-#include "CustomEventType.h"
 #include "RequestRecord.h"
 #include "Tool.h"
 #include "commandwrite.h"
@@ -87,8 +87,9 @@ PageSysOverview::PageSysOverview(int index, QWidget *parent)
 {
     initUi();
     clearValues();
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &PageSysOverview::getSocketData);
+    m_poll.followOwner([this] { retranslateUi(); });
     updateTime();
     m_clockTimerId = startTimer(1000);
 }
@@ -106,7 +107,6 @@ QString PageSysOverview::requestIds() const
 void PageSysOverview::initUi()
 {
     ui->setupUi(this);
-    installEventFilter(this);
     setAttribute(Qt::WA_MouseTracking);
 
     QFont font;
@@ -170,11 +170,11 @@ void PageSysOverview::updateTime()
 
 void PageSysOverview::requestData()
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (!context || !context->communicate)
         return;
     RequestRecord cmd = RequestRecord::read(requestIds(), m_poll.nextFrameId());
-    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    context->communicate->sendCmdData(&cmd, &m_dataRecv);
 }
 
 void PageSysOverview::getSocketData(QList<QMap<QString, QString> > &newData, StsVal, int frameId)
@@ -291,29 +291,12 @@ void PageSysOverview::sendSelfAging(bool confirmed)
         qWarning() << "self-aging answer" << request.value << "not accepted:" << int(outcome);
 }
 
-bool PageSysOverview::event(QEvent *e)
-{
-    if (e->type() == QEvent::Type(eEventLanguage)) {
-        retranslateUi();
-        return true;
-    }
-    if (e->type() == QEvent::Type(eEventDevConnect)) {
-        clearValues();
-        return true;
-    }
-    return QWidget::event(e);
-}
-
 bool PageSysOverview::eventFilter(QObject *watched, QEvent *e)
 {
     if (watched == ui->lblTitle && e->type() == QEvent::MouseButtonPress) {
         askSelfAging();
         return true;
     }
-    if (watched == this && e->type() == QEvent::Show)
-        m_poll.shown();
-    else if (watched == this && e->type() == QEvent::Hide)
-        m_poll.hidden();
     return QWidget::eventFilter(watched, e);
 }
 

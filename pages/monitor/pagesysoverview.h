@@ -40,7 +40,6 @@ private slots:
     void getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId);
 
 protected:
-    bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
     void timerEvent(QTimerEvent *e) override;
 

@@ -1,15 +1,13 @@
 #include "phaseview.h"
 
-#include <QEvent>
 
 #include <cmath>
 
 #include "CommunicateInterface.h"
-#include "CustomEventType.h"
 #include "LanguageInterface.h"
 #include "RequestRecord.h"
+#include "appcontext.h"
 #include "blankstate.h"
-#include "formmain.h"
 #include "ui_wgtbypass.h"
 #include "valueformat.h"
 #include "words.h"
@@ -40,8 +38,9 @@ PhaseView::PhaseView(const PhaseViewTable &table, int index, QWidget *parent)
                               ui->lblCtrlVerVal})
             label->hide();
     }
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &PhaseView::getSocketData);
+    m_poll.followOwner([this] { retranslateUi(); });
     // The extras are the view's own: it blanks them at the end of its construction.
     clearValues();
 }
@@ -73,11 +72,11 @@ bool PhaseView::threePhase(const QList<QMap<QString, QString> > &rows, int posit
 
 void PhaseView::getVal()
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (!context || !context->communicate)
         return;
     RequestRecord cmd = RequestRecord::read(m_spec.ids, m_poll.nextFrameId());
-    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    context->communicate->sendCmdData(&cmd, &m_dataRecv);
 }
 
 void PhaseView::getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId)
@@ -124,8 +123,8 @@ void PhaseView::updateTable(const QList<QMap<QString, QString> > &rows, bool thr
 
 void PhaseView::retranslateUi()
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_language)
+    AppContext *context = AppContext::current();
+    if (!context || !context->language)
         return;
     if (m_spec.ratedCaption)
         m_table->setText(4, 0, word(m_spec.ratedCaption));
@@ -154,29 +153,4 @@ void PhaseView::retranslateExtras()
 
 void PhaseView::clearExtras()
 {
-}
-
-bool PhaseView::event(QEvent *e)
-{
-    if (e->type() == QEvent::Type(eEventLanguage)) {
-        retranslateUi();
-        return true;
-    }
-    if (e->type() == QEvent::Type(eEventDevConnect)) {
-        clearValues();
-        return true;
-    }
-    return QWidget::event(e);
-}
-
-void PhaseView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_poll.shown();
-}
-
-void PhaseView::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_poll.hidden();
 }

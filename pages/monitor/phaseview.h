@@ -49,9 +49,6 @@ public:
 protected:
     PhaseView(const PhaseViewTable &table, int index, QWidget *parent);
 
-    bool event(QEvent *e) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
     // What only the bypass view shows: its information fields and its own row 4.
     virtual void updateExtras(const QList<QMap<QString, QString> > &rows);

@@ -5,9 +5,9 @@
 
 #include "CustomEventType.h"
 #include "GroupStruct.h"
+#include "appcontext.h"
 #include "blankstate.h"
 #include "datatable.h"
-#include "formmain.h"
 #include "parapages.h"
 #include "wgtpagecontrol.h"
 
@@ -32,11 +32,11 @@ wgtCabInfo::wgtCabInfo(int index, QWidget *parent)
 
 void wgtCabInfo::initUi()
 {
-    FormMain *context = FormMain::instance();
+    AppContext *context = AppContext::current();
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(0);
     layout->setContentsMargins(6, 20, 12, 16);
-    m_table = new DataTable(context->m_communicate, kPerPage, m_paraList, context->m_language, 1080, this);
+    m_table = new DataTable(context->communicate, kPerPage, m_paraList, context->language, 1080, this);
     if (m_index == 0) {
         m_table->setFixedSize(876, 426);
     } else {

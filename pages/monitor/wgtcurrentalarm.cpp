@@ -8,7 +8,7 @@
 #include "CustomEventType.h"
 #include "RequestRecord.h"
 #include "alarmpager.h"
-#include "formmain.h"
+#include "appcontext.h"
 #include "texttableext.h"
 #include "warptexttabledelegate.h"
 #include "wgtpagecontrol.h"
@@ -25,7 +25,7 @@ wgtCurrentAlarm::wgtCurrentAlarm(QWidget *parent)
     , m_poll(this, [this] { requestData(); })
 {
     initUi();
-    m_dataRecv.setRecvType(4);
+    m_dataRecv.setRecvType(DataRecv::eRecvAlarmList);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtCurrentAlarm::getSocketData);
     connect(m_pageControl, &wgtPageControl::sigCurrentPageChange, this, &wgtCurrentAlarm::showPage);
 }
@@ -54,12 +54,12 @@ void wgtCurrentAlarm::initUi()
 
 void wgtCurrentAlarm::requestData()
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (!context || !context->communicate)
         return;
     RequestRecord cmd = RequestRecord::read(kAlarmList, m_poll.nextFrameId(), kLocalDevice);
     qDebug() << 104 << "frameId=" << cmd.frameId << "varId=" << cmd.vIdList;
-    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    context->communicate->sendCmdData(&cmd, &m_dataRecv);
 }
 
 void wgtCurrentAlarm::getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId)
@@ -84,8 +84,8 @@ void wgtCurrentAlarm::showPage()
 
 void wgtCurrentAlarm::retranslateUi()
 {
-    FormMain *context = FormMain::instance();
-    if (context && context->m_language)
+    AppContext *context = AppContext::current();
+    if (context && context->language)
         m_pageControl->showPageEdit(word("strGoto"));
 }
 

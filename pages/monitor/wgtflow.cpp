@@ -9,7 +9,7 @@
 #include "CommunicateInterface.h"
 #include "CustomEventType.h"
 #include "RequestRecord.h"
-#include "formmain.h"
+#include "appcontext.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ wgtFlow::wgtFlow(QWidget *parent)
 {
     initUi();
     m_dashPattern = {2.0, 2.0, 2.0, 2.0};
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtFlow::getSocketData);
     m_animTimerId = startTimer(kAnimIntervalMs);
 }
@@ -58,12 +58,12 @@ void wgtFlow::initUi()
 
 void wgtFlow::requestData()
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (!context || !context->communicate)
         return;
     const QString ids = QString::fromLatin1(FlowLines::kIdList);
     RequestRecord cmd = RequestRecord::read(ids, m_poll.nextFrameId());
-    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    context->communicate->sendCmdData(&cmd, &m_dataRecv);
     qDebug() << 94 << ids;
 }
 

@@ -11,10 +11,10 @@
 #include "CustomEventType.h"
 #include "DatabaseInterface.h"
 #include "alarmpager.h"
+#include "appcontext.h"
 #include "eventtable.h"
 #include "excelthread.h"
 #include "exportfiledialog.h"
-#include "formmain.h"
 #include "maskwidget.h"
 #include "texttableext.h"
 #include "warptexttabledelegate.h"
@@ -115,8 +115,8 @@ QString wgtHistorytAlarm::formatTime(quint64 seconds, int index)
 void wgtHistorytAlarm::readHisAlarm(const QList<QStringList> &records, int index, QList<AlmRowStruct> *rows)
 {
     rows->clear();
-    FormMain *context = FormMain::instance();
-    LanguageInterface *language = context ? context->m_language : nullptr;
+    AppContext *context = AppContext::current();
+    LanguageInterface *language = context ? context->language : nullptr;
     for (const QStringList &record : records) {
         if (record.size() != 6)
             continue;
@@ -138,14 +138,14 @@ QString wgtHistorytAlarm::status() const
 
 void wgtHistorytAlarm::requestData()
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_database || !context->m_language)
+    AppContext *context = AppContext::current();
+    if (!context || !context->database || !context->language)
         return;
     // No event loop is run in here, so a read never starts inside another and an older reply
     // never overwrites a newer one.
     QList<QStringList> records;
     int total = 0;
-    int pages = context->m_database->getHisAlarm(context->m_language, kUps, QVector<int>{0}, QVector<int>{1, 2, 3, 4},
+    int pages = context->database->getHisAlarm(context->language, kUps, QVector<int>{0}, QVector<int>{1, 2, 3, 4},
                                                  QDateTime::fromSecsSinceEpoch(0, Qt::UTC),
                                                  QDateTime::currentDateTime(), m_pageControl->getCurrentPage(),
                                                  kRowsPerPage, records, total);
@@ -169,12 +169,12 @@ void wgtHistorytAlarm::onBtnDownloadClicked(bool clicked)
     Q_UNUSED(clicked)
     // A read of the panel's own copy: no login needed, as for every monitoring page.
     const QString fileName = ExportFileDialog::chooseSaveFile(this, QStringLiteral("UPS"));
-    FormMain *context = FormMain::instance();
-    if (fileName.isEmpty() || !context || !context->m_database)
+    AppContext *context = AppContext::current();
+    if (fileName.isEmpty() || !context || !context->database)
         return;
     m_wait->show();
     QList<QStringList> records;
-    context->m_database->getAllHisAlarm(records);
+    context->database->getAllHisAlarm(records);
     QList<AlmRowStruct> rows;
     readHisAlarm(records, m_index, &rows);
     // The titles are read here: the language plug-in's tables change only in this thread.
@@ -193,15 +193,15 @@ void wgtHistorytAlarm::exportEnded(bool saved)
 {
     QTimer::singleShot(500, this, [this, saved] {
         m_wait->close();
-        WgtMsgBox_H box(word(saved ? "strLogDownloadSucs" : "strExportFail"), eMsgInfo, FormMain::instance());
+        WgtMsgBox_H box(word(saved ? "strLogDownloadSucs" : "strExportFail"), eMsgInfo, AppContext::dialogParent());
         box.exec();
     });
 }
 
 void wgtHistorytAlarm::retranslateUi()
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_language)
+    AppContext *context = AppContext::current();
+    if (!context || !context->language)
         return;
     m_btnDownload->setText(word("strDownld"));
     m_pageControl->showPageEdit(word("strGoto"));

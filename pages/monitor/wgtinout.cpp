@@ -1,15 +1,13 @@
 #include "wgtinout.h"
 
 #include <QDebug>
-#include <QEvent>
 
 #include <cmath>
 
 #include "CommunicateInterface.h"
-#include "CustomEventType.h"
 #include "RequestRecord.h"
+#include "appcontext.h"
 #include "blankstate.h"
-#include "formmain.h"
 #include "ui_wgtinout.h"
 #include "valueformat.h"
 #include "words.h"
@@ -75,8 +73,9 @@ wgtInOut::wgtInOut(int index, QWidget *parent)
 {
     initUi();
     clearValues();
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtInOut::getSocketData);
+    m_poll.followOwner([this] { retranslateUi(); });
 }
 
 wgtInOut::~wgtInOut()
@@ -105,7 +104,7 @@ void wgtInOut::initUi()
 void wgtInOut::getVal()
 {
     RequestRecord cmd = RequestRecord::read(kIds, m_poll.nextFrameId());
-    FormMain::instance()->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    AppContext::current()->communicate->sendCmdData(&cmd, &m_dataRecv);
 }
 
 void wgtInOut::getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId)
@@ -146,7 +145,7 @@ void wgtInOut::updateTable(const QList<double> &values)
 
 void wgtInOut::retranslateUi()
 {
-    if (!FormMain::instance()->m_language)
+    if (!AppContext::current()->language)
         return;
     ui->lblCtrlVer->setText(word("strFwVer") + QLatin1Char(':'));
     ui->lblInvVer->setText(word(3752) + QLatin1Char(':'));
@@ -171,29 +170,4 @@ void wgtInOut::setPhaseNames(int style)
     ui->lblTitleA->setText(names[style].at(0));
     ui->lblTitleB->setText(names[style].at(1));
     ui->lblTitleC->setText(names[style].at(2));
-}
-
-bool wgtInOut::event(QEvent *e)
-{
-    if (e->type() == QEvent::Type(eEventLanguage)) {
-        retranslateUi();
-        return true;
-    }
-    if (e->type() == QEvent::Type(eEventDevConnect)) {
-        clearValues();
-        return true;
-    }
-    return QWidget::event(e);
-}
-
-void wgtInOut::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_poll.shown();
-}
-
-void wgtInOut::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_poll.hidden();
 }

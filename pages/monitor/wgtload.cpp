@@ -1,12 +1,10 @@
 #include "wgtload.h"
 
-#include <QEvent>
 
 #include "CommunicateInterface.h"
-#include "CustomEventType.h"
 #include "RequestRecord.h"
+#include "appcontext.h"
 #include "blankstate.h"
-#include "formmain.h"
 #include "phaseview.h"
 #include "ui_wgtload.h"
 #include "valueformat.h"
@@ -40,8 +38,9 @@ wgtLoad::wgtLoad(int index, QWidget *parent)
 {
     initUi();
     clearValues();
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtLoad::getSocketData);
+    m_poll.followOwner();
 }
 
 wgtLoad::~wgtLoad()
@@ -68,11 +67,11 @@ void wgtLoad::initUi()
 
 void wgtLoad::getVal()
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (!context || !context->communicate)
         return;
     RequestRecord cmd = RequestRecord::read(kIds, m_poll.nextFrameId());
-    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    context->communicate->sendCmdData(&cmd, &m_dataRecv);
 }
 
 void wgtLoad::getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId)
@@ -109,25 +108,4 @@ void wgtLoad::clearValues()
 {
     BlankState::show({ui->phaseA, ui->phaseB, ui->phaseC});
     BlankState::show(*m_table, 3, 3, BlankState::kMark);
-}
-
-bool wgtLoad::event(QEvent *e)
-{
-    if (e->type() == QEvent::Type(eEventDevConnect)) {
-        clearValues();
-        return true;
-    }
-    return QWidget::event(e);
-}
-
-void wgtLoad::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_poll.shown();
-}
-
-void wgtLoad::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_poll.hidden();
 }

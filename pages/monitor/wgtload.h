@@ -31,9 +31,6 @@ public:
     QString cellText(int row, int column) const { return m_table->text(row, column); }
 
 protected:
-    bool event(QEvent *e) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private slots:
     void getVal();

@@ -10,9 +10,9 @@
 #include "CustomEventType.h"
 #include "GroupStruct.h"
 #include "RequestRecord.h"
+#include "appcontext.h"
 #include "blankstate.h"
 #include "datatable.h"
-#include "formmain.h"
 #include "parapages.h"
 #include "ui_wgtupscabinetbattdata.h"
 #include "valueformat.h"
@@ -55,7 +55,7 @@ wgtUpsCabinetBattData::wgtUpsCabinetBattData(int index, QWidget *parent)
 {
     initUi();
     clearValues();
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtUpsCabinetBattData::getSocketData);
     connect(m_pageControl, &wgtPageControl::sigCurrentPageChange, this, [this] {
         updateParaTable();
@@ -91,11 +91,11 @@ void wgtUpsCabinetBattData::initUi()
     ui->progressCurr_F->setRange(0, 100);
     retranslateUi();
 
-    CommunicateInterface *comm = FormMain::instance()->m_communicate;
+    CommunicateInterface *comm = AppContext::current()->communicate;
     auto *layout = new QVBoxLayout(ui->wgtBody);
     layout->setSpacing(6);
     layout->setContentsMargins(3, 2, 6, 6);
-    m_dataTable = new DataTable(comm, kPerPage, m_paraList, FormMain::instance()->m_language, 1094, this);
+    m_dataTable = new DataTable(comm, kPerPage, m_paraList, AppContext::current()->language, 1094, this);
     // At most 1094 wide, as built, but no wider than the page's panel: fixed at 1094 the view
     // ran past the panel's edge, its pager under the corner mark.
     m_dataTable->setFixedHeight(280);
@@ -139,7 +139,7 @@ void wgtUpsCabinetBattData::getVal()
 {
     m_dataTable->sendCmdDatavID();
     RequestRecord cmd = RequestRecord::read(kBatteryIds, m_poll.nextFrameId());
-    FormMain::instance()->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    AppContext::current()->communicate->sendCmdData(&cmd, &m_dataRecv);
 }
 
 void wgtUpsCabinetBattData::getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId)
@@ -158,7 +158,7 @@ void wgtUpsCabinetBattData::getSocketData(QList<QMap<QString, QString> > &newDat
 void wgtUpsCabinetBattData::showBattState(int n)
 {
     m_battState = n;
-    if (FormMain::instance()->m_language)
+    if (AppContext::current()->language)
         ui->lblBattSta->setText(n == kNoState ? QString() : word(n));
 }
 
@@ -187,7 +187,7 @@ void wgtUpsCabinetBattData::showCapacity(double v)
 
 void wgtUpsCabinetBattData::retranslateUi()
 {
-    if (!FormMain::instance()->m_language)
+    if (!AppContext::current()->language)
         return;
     ui->lblBattNum_2->setText(word("strUpsCfgBattNum"));
     ui->lblChargeSta->setText(word("strBattState"));

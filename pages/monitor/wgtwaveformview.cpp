@@ -8,7 +8,7 @@
 #include "CommunicateInterface.h"
 #include "CustomEventType.h"
 #include "RequestRecord.h"
-#include "formmain.h"
+#include "appcontext.h"
 #include "qcustomplot.h"
 #include "ui_wgtwaveformview.h"
 
@@ -43,7 +43,7 @@ wgtWaveFormView::wgtWaveFormView(QWidget *parent)
     , m_poll(this, [this] { getVal(); }, [this] { clearTraces(); })
 {
     initUi();
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtWaveFormView::getSocketData);
 }
 
@@ -131,11 +131,11 @@ void wgtWaveFormView::getCurrentID(int id)
 void wgtWaveFormView::getVal()
 {
     const QString ids = idsOf(m_group);
-    FormMain *context = FormMain::instance();
-    if (ids.isEmpty() || !context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (ids.isEmpty() || !context || !context->communicate)
         return;
     RequestRecord cmd = RequestRecord::read(ids, m_poll.nextFrameId());
-    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    context->communicate->sendCmdData(&cmd, &m_dataRecv);
     qDebug() << 183 << ids;
 }
 

@@ -61,7 +61,7 @@ bool wholeNumber(const QString &text, qint64 *number)
 // Whether a parameter takes the value text as written, is no settable value, or refuses it.
 Check checkValue(const ParaStruct &para, const QString &text)
 {
-    if (para.editType == 2 || para.editType == 5)
+    if (para.editType == eEditLabel || para.editType == eEditButton)
         return Check{Check::Skip, QString()};
     if (text.isEmpty())
         return refuse("strNoValue");
@@ -69,7 +69,7 @@ Check checkValue(const ParaStruct &para, const QString &text)
         return refuse("strNotNumber");
     qint64 whole = 0;
     switch (para.editType) {
-    case 3: {
+    case eEditNumber: {
         // The keypad's own rule: a value finer than the parameter is refused, not rounded.
         const NumberRule rule = NumberRule::of(para);
         switch (rule.judge(text)) {
@@ -84,14 +84,14 @@ Check checkValue(const ParaStruct &para, const QString &text)
         }
         return refuse("strNotNumber");
     }
-    case 8: {
+    case eEditTime: {
         const MinuteRange range = MinuteRange::of(para);
         if (!wholeNumber(text, &whole))
             return refuse("strNotNumber");
         return range.contains(whole) ? Check{Check::Write, QString()} : refuse("strOutOfRange", range.text());
     }
-    case 4:
-    case 6:
+    case eEditList:
+    case eEditSwitch:
         // A number past 32 bits names no choice, whatever its low bits.
         return wholeNumber(text, &whole) && whole >= std::numeric_limits<qint32>::min()
                        && whole <= std::numeric_limits<qint32>::max() && para.items.contains(qint32(whole))

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "CustomEventType.h"
-#include "formmain.h"
+#include "appcontext.h"
 #include "gridwidget.h"
 #include "wgtpagecontrol.h"
 
@@ -27,8 +27,8 @@ DataTabWidget::DataTabWidget(int index, const GroupStruct &group, int rowsPerPag
     layout->setSpacing(6);
     layout->setContentsMargins(0, 10, 0, 15);
 
-    FormMain *context = FormMain::instance();
-    m_grid = new GridWidget(index, context ? context->m_communicate : nullptr, kGridRows, &m_pageParas, this);
+    AppContext *context = AppContext::current();
+    m_grid = new GridWidget(index, context ? context->communicate : nullptr, kGridRows, &m_pageParas, this);
     m_pageCtrl = new wgtPageControl(this);
     m_pageCtrl->setPageColor(QStringLiteral("#000000"));
     connect(m_pageCtrl, &wgtPageControl::sigCurrentPageChange, m_pageCtrl, [this] { clickPageChange(); },
@@ -124,7 +124,7 @@ void DataTabWidget::showEvent(QShowEvent *event)
     m_grid->sendCmdDatavID(kShowFrameId);
     m_grid->sendCmdDatavID(kShowFrameId);
     m_poll.shown(false);
-    if (FormMain *context = FormMain::instance())
+    if (AppContext *context = AppContext::current())
         context->startPollTimer();
 }
 

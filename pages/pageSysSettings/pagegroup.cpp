@@ -15,8 +15,8 @@
 #include "CustomEventType.h"
 #include "DevProtoKey.h"
 #include "ProtocolInterface.h"
+#include "appcontext.h"
 #include "datatabwidget.h"
-#include "formmain.h"
 #include "toolbuttonext.h"
 #include "usermodified.h"
 #include "wgtbackground.h"
@@ -51,8 +51,8 @@ GroupStruct defaultGroup()
 
 int currentLevel()
 {
-    FormMain *context = FormMain::instance();
-    return context ? context->m_user.auth : -1;
+    AppContext *context = AppContext::current();
+    return context ? context->user.auth : -1;
 }
 
 bool opensEmptyPage(int f1)
@@ -64,8 +64,8 @@ bool opensEmptyPage(int f1)
 
 QList<GroupStruct> PageGroup::settingsGroups(int model)
 {
-    FormMain *context = FormMain::instance();
-    ProtocolInterface *protocol = context ? context->m_protocol : nullptr;
+    AppContext *context = AppContext::current();
+    ProtocolInterface *protocol = context ? context->protocol : nullptr;
     if (!protocol)
         return {};
     const ProtocolMap &all = protocol->getAllProtocol();
@@ -79,8 +79,8 @@ PageGroup::PageGroup(int index, DevStruct dev, QWidget *parent)
     , m_index(index)
 {
     setProperty("name", QStringLiteral("pageGroup"));
-    if (FormMain *context = FormMain::instance())
-        m_user = context->m_user;
+    if (AppContext *context = AppContext::current())
+        m_user = context->user;
     else
         m_user.auth = -1;
 
@@ -327,8 +327,8 @@ void PageGroup::retranslateUi()
 
 void PageGroup::reloadGroups()
 {
-    if (FormMain *context = FormMain::instance())
-        m_user = context->m_user;
+    if (AppContext *context = AppContext::current())
+        m_user = context->user;
     m_groups.clear();
     QList<GroupStruct> fresh = settingsGroups(m_index);
     prependDefaultGroup(fresh);

@@ -19,9 +19,9 @@
 #include "CustomEventType.h"
 #include "RequestRecord.h"
 #include "Tool.h"
+#include "appcontext.h"
 #include "commandwrite.h"
 #include "dropdownstyle.h"
-#include "formmain.h"
 #include "p_keyboard.h"
 #include "wgtmsgbox_h.h"
 #include "words.h"
@@ -66,7 +66,7 @@ PageNetWorkSet::PageNetWorkSet(QWidget *parent)
         field.edit->installEventFilter(this);
     }
     connect(m_btnSet, &QPushButton::clicked, this, &PageNetWorkSet::onNetworksettings);
-    m_dataRecv.setRecvType(0);
+    m_dataRecv.setRecvType(DataRecv::eRecvDefault);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &PageNetWorkSet::RecvDataSlot);
 }
 
@@ -208,12 +208,12 @@ void PageNetWorkSet::showEvent(QShowEvent *event)
 
 void PageNetWorkSet::getNetworkAddCmd()
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (!context || !context->communicate)
         return;
     m_frameId = Tool::uniqueNumber();
     RequestRecord cmd = RequestRecord::read(kSettingsId, m_frameId, kLocalDevice);
-    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    context->communicate->sendCmdData(&cmd, &m_dataRecv);
 }
 
 void PageNetWorkSet::RecvDataSlot(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId)
@@ -332,7 +332,7 @@ void PageNetWorkSet::onNetworksettings(bool clicked)
 
 void PageNetWorkSet::message(const QString &text)
 {
-    WgtMsgBox_H box(text, eMsgInfo, FormMain::instance());
+    WgtMsgBox_H box(text, eMsgInfo, AppContext::dialogParent());
     box.exec();
 }
 

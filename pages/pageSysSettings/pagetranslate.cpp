@@ -8,8 +8,8 @@
 #include <QToolButton>
 
 #include "LanguageInterface.h"
+#include "appcontext.h"
 #include "configini.h"
-#include "formmain.h"
 #include "ui_pagetranslate.h"
 
 namespace {
@@ -71,9 +71,9 @@ void PageTranslate::language_switch(int id)
     m_curLanguage = id;
     applyButtonStyles();
     setLanguageId(id);
-    FormMain *context = FormMain::instance();
-    if (context && context->m_language)
-        context->m_language->setLanguage(id);
+    AppContext *context = AppContext::current();
+    if (context && context->language)
+        context->language->setLanguage(id);
 }
 
 void PageTranslate::paintEvent(QPaintEvent *event)

@@ -117,8 +117,8 @@ void SysFunction::loadScreenSaverSettings()
 
 void SysFunction::showWebVersion()
 {
-    FormMain *context = FormMain::instance();
-    ui->lblWebVerVal->setText(context ? context->m_webVersion : QString());
+    FormMain *window = FormMain::instance();
+    ui->lblWebVerVal->setText(window ? window->m_webVersion : QString());
 }
 
 SysFunction::StorageView SysFunction::storageView(qint64 totalBytes, qint64 availableBytes, int power,
@@ -235,7 +235,7 @@ void SysFunction::onBtnSetTimeClicked(bool clicked)
 
 void SysFunction::message(const QString &text)
 {
-    WgtMsgBox_H box(text, eMsgInfo, FormMain::instance());
+    WgtMsgBox_H box(text, eMsgInfo, AppContext::dialogParent());
     box.exec();
 }
 

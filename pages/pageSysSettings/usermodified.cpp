@@ -10,6 +10,7 @@
 #include "Buzzer.h"
 #include "CustomEventType.h"
 #include "LoginManageInterface.h"
+#include "appcontext.h"
 #include "commandwrite.h"
 #include "formmain.h"
 #include "passwordtext.h"
@@ -21,8 +22,8 @@ namespace {
 
 LoginManageInterface *loginManage()
 {
-    FormMain *context = FormMain::instance();
-    return context ? context->m_loginManage : nullptr;
+    AppContext *context = AppContext::current();
+    return context ? context->loginManage : nullptr;
 }
 
 } // namespace
@@ -99,8 +100,8 @@ void UserModified::showEvent(QShowEvent *event)
 
 void UserModified::loadCurUser()
 {
-    if (FormMain *context = FormMain::instance())
-        m_user = context->m_user;
+    if (AppContext *context = AppContext::current())
+        m_user = context->user;
     qDebug() << "password page for" << m_user.usr << m_user.nick;
     for (QLineEdit *edit : qAsConst(m_pwdEdits))
         edit->clear();
@@ -130,8 +131,8 @@ void UserModified::onBtnOkClicked()
 {
     Buzzer::instance()->beep();
     // The user of this moment, not of the last showing: a login or logout may have come since.
-    if (FormMain *context = FormMain::instance())
-        m_user = context->m_user;
+    if (AppContext *context = AppContext::current())
+        m_user = context->user;
 
     const QString oldText = passwordText(ui->lblOriPasswordVal->text());
     const QString newText = passwordText(ui->lblNewPassWordVal->text());
@@ -157,6 +158,6 @@ void UserModified::onBtnOkClicked()
 
 void UserModified::message(const char *key)
 {
-    WgtMsgBox_H box(word(key), eMsgInfo, FormMain::instance());
+    WgtMsgBox_H box(word(key), eMsgInfo, AppContext::dialogParent());
     box.exec();
 }

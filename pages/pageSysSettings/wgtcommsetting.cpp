@@ -10,11 +10,11 @@
 #include "Buzzer.h"
 #include "CommunicateInterface.h"
 #include "CustomEventType.h"
+#include "appcontext.h"
 #include "p_keyboard.h"
 #include "RequestRecord.h"
 #include "Tool.h"
 #include "commandwrite.h"
-#include "formmain.h"
 #include "ui_wgtcommsetting.h"
 #include "words.h"
 
@@ -56,7 +56,7 @@ wgtcommsetting::wgtcommsetting(QWidget *parent)
     , m_poll(this, [this] { requestData(); })
 {
     initUi();
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtcommsetting::RecvDataSlot);
     connect(ui->btnOk, &QPushButton::clicked, this, &wgtcommsetting::onBtnOkClicked);
 }
@@ -146,11 +146,11 @@ void wgtcommsetting::showEvent(QShowEvent *event)
 
 void wgtcommsetting::requestData()
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (!context || !context->communicate)
         return;
     RequestRecord cmd = RequestRecord::read(kReadIds, m_poll.nextFrameId());
-    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    context->communicate->sendCmdData(&cmd, &m_dataRecv);
 }
 
 void wgtcommsetting::RecvDataSlot(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId)

@@ -10,10 +10,10 @@
 #include "CustomEventType.h"
 #include "ProtocolInterface.h"
 #include "RequestRecord.h"
+#include "appcontext.h"
 #include "commandwrite.h"
 #include "configworkbook.h"
 #include "exportfiledialog.h"
-#include "formmain.h"
 #include "identitycodec.h"
 #include "pagegroup.h"
 #include "paratext.h"
@@ -92,14 +92,14 @@ QStringList values(const QList<QMap<QString, QString> > &rows, int first, int co
 
 void inform(const QString &text)
 {
-    WgtMsgBox_H box(text, eMsgInfo, FormMain::instance());
+    WgtMsgBox_H box(text, eMsgInfo, AppContext::dialogParent());
     box.exec();
 }
 
 int currentLevel()
 {
-    FormMain *context = FormMain::instance();
-    return context ? context->m_user.auth : -1;
+    AppContext *context = AppContext::current();
+    return context ? context->user.auth : -1;
 }
 
 QString rowList(const QList<int> &rows)
@@ -130,7 +130,7 @@ wgtShowSet::wgtShowSet(int index, QWidget *parent)
 {
     ui->setupUi(this);
     initUi();
-    m_dataRecv.setRecvType(1);
+    m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtShowSet::getSocketData);
     auto *clock = new QTimer(this);
     connect(clock, &QTimer::timeout, this, &wgtShowSet::showClock);
@@ -212,11 +212,11 @@ void wgtShowSet::showClock()
 
 void wgtShowSet::send(const RequestRecord &request)
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (!context || !context->communicate)
         return;
     RequestRecord cmd = request;
-    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    context->communicate->sendCmdData(&cmd, &m_dataRecv);
 }
 
 void wgtShowSet::getVal()

@@ -143,7 +143,7 @@ void TstAlarmRows::fromTheAlarmList()
 
     Communicate comm;
     DataRecv recv;
-    recv.setRecvType(4);
+    recv.setRecvType(DataRecv::eRecvAlarmList);
     QList<AlmRowStruct> out;
     connect(&recv, &DataRecv::sendRecvFinished, [&](Rows &newData, StsVal sts, int frameId) {
         QCOMPARE(frameId, 77);

@@ -377,6 +377,14 @@ void TstModPage::tileLooks()
     QVERIFY(other->btnStyle().contains(QLatin1String("power_unselect.png")));
     QCOMPARE(other->bgStyle(), upsMod::kGreyBgStyle);
     QCOMPARE(other->idStyle(), QStringLiteral("color: rgb(0, 0, 0);"));
+
+    // Another choice moves the look at once, before the next reading.
+    m_page->selectModule(2);
+    QCOMPARE(selected->btnStyle(), upsMod::kUnselectedBtnStyle);
+    QCOMPARE(selected->bgStyle(), upsMod::kGreyBgStyle);
+    QCOMPARE(selected->idStyle(), QStringLiteral("color: rgb(0, 0, 0);"));
+    QCOMPARE(other->btnStyle(), upsMod::kSelectedBtnStyle);
+    QCOMPARE(other->bgStyle(), upsMod::kSelectedBgStyle);
 }
 
 // The click is handled to its end before a tree tick that rebuilds the column runs.

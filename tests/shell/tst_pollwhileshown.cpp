@@ -1,9 +1,11 @@
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWidget>
 #include <QtTest>
 
 #include <memory>
 
+#include "CustomEventType.h"
 #include "fakecommunicate.h"
 #include "formmain.h"
 #include "pollwhileshown.h"
@@ -23,6 +25,8 @@ private slots:
     void accepts();
     void readsOnlyWhileTheDeviceAnswers_data();
     void readsOnlyWhileTheDeviceAnswers();
+    void followsItsOwner_data();
+    void followsItsOwner();
 
 private:
     // Runs the shared poll timer for a few ticks and returns how many there were.
@@ -202,6 +206,54 @@ void TstPollWhileShown::readsOnlyWhileTheDeviceAnswers()
     QCOMPARE(core.linkReads, withCore ? rounds : 0);
     QCOMPARE(polls, reads ? rounds : 0);
     QCOMPARE(blanks, reads ? 0 : rounds);
+}
+
+void TstPollWhileShown::followsItsOwner_data()
+{
+    QTest::addColumn<bool>("withRetranslate");
+    QTest::addColumn<int>("readsOnShow");
+    QTest::newRow("one read on show") << true << 1;
+    QTest::newRow("two reads on show") << true << 2;
+    QTest::newRow("no words of its own") << false << 1;
+}
+
+void TstPollWhileShown::followsItsOwner()
+{
+    QFETCH(bool, withRetranslate);
+    QFETCH(int, readsOnShow);
+
+    FakeCommunicate core;
+    CommunicateInterface *realCore = m_main->m_communicate;
+    m_main->m_communicate = &core;
+    QWidget owner;
+    int polls = 0;
+    int blanks = 0;
+    int retranslations = 0;
+    PollWhileShown poll(&owner, [&polls] { ++polls; }, [&blanks] { ++blanks; });
+    std::function<void()> retranslate;
+    if (withRetranslate)
+        retranslate = [&retranslations] { ++retranslations; };
+    poll.followOwner(retranslate, readsOnShow);
+
+    owner.show();
+    QCOMPARE(polls, readsOnShow);
+    QVERIFY(poll.active());
+    polls = 0;
+    const int ticks = tick();
+    QCOMPARE(polls, ticks);
+
+    QCoreApplication::postEvent(&owner, new QEvent(QEvent::Type(eEventDevConnect)));
+    QCoreApplication::postEvent(&owner, new QEvent(QEvent::Type(eEventLanguage)));
+    QCoreApplication::processEvents();
+    QCOMPARE(blanks, 1);
+    QCOMPARE(retranslations, withRetranslate ? 1 : 0);
+
+    owner.hide();
+    QVERIFY(!poll.active());
+    polls = 0;
+    tick();
+    m_main->m_communicate = realCore;
+    QCOMPARE(polls, 0);
 }
 
 QTEST_MAIN(TstPollWhileShown)

@@ -4,17 +4,21 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QList>
+#include <QLoggingCategory>
 #include <QMap>
 #include <QTimer>
 
 #include "CommunicateInterface.h"
 #include "IdList.h"
 #include "Tool.h"
+#include "appcontext.h"
 #include "datarecv.h"
-#include "formmain.h"
 #include "wgtmsgbox_h.h"
 #include "wgtwait.h"
 #include "words.h"
+
+// Refused and unanswered writes, as info.
+Q_LOGGING_CATEGORY(lcWrite, "main.write")
 
 namespace CommandWrite {
 
@@ -32,7 +36,7 @@ bool exchange(CommunicateInterface *core, RequestRecord request, Rows *rows)
 {
     bool replied = false;
     DataRecv recv;
-    recv.setRecvType(1);
+    recv.setRecvType(DataRecv::eRecvData);
     QObject::connect(&recv, &DataRecv::sendRecvFinished,
                      [&](QList<QMap<QString, QString> > &reply, StsVal, int frameId) {
                          if (frameId != request.frameId)
@@ -86,7 +90,7 @@ Answer ask(const QString &questionKey)
 
 Answer askText(const QString &question)
 {
-    WgtMsgBox_H box(question, eMsgConfirm, FormMain::instance());
+    WgtMsgBox_H box(question, eMsgConfirm, AppContext::dialogParent());
     if (box.exec() != 0)
         return Answer::Ok;
     return box.selfClosed() ? Answer::SelfClosed : Answer::Cancel;
@@ -99,25 +103,25 @@ bool confirmed()
 
 bool permitted(int minLevel)
 {
-    FormMain *context = FormMain::instance();
-    const int level = context ? context->m_user.auth : -1;
+    AppContext *context = AppContext::current();
+    const int level = context ? context->user.auth : -1;
     if (level >= 0 && level >= minLevel)
         return true;
-    qCInfo(lcShell) << "write refused: rights level" << level << "needs" << qMax(minLevel, 0);
+    qCInfo(lcWrite) << "write refused: rights level" << level << "needs" << qMax(minLevel, 0);
     return false;
 }
 
 Outcome write(RequestRecord request)
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (!context || !context->communicate)
         return Outcome::NotSent;
     if (request.frameId == 0)
         request.frameId = Tool::uniqueNumber();
     QList<quint16> ids;
     parseIdList(request.vIdList, &ids);
     Rows rows;
-    const bool replied = exchange(context->m_communicate, request, &rows);
+    const bool replied = exchange(context->communicate, request, &rows);
     const QVector<Outcome> outcomes = judgeRows(replied, rows, ids.size());
     if (!replied)
         return Outcome::NoReply;
@@ -128,10 +132,10 @@ QVector<Outcome> writeAndAwait(RequestRecord request, const char *progressKey)
 {
     QList<quint16> ids;
     parseIdList(request.vIdList, &ids);
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (!context || !context->communicate)
         return QVector<Outcome>(ids.size(), Outcome::NotSent);
-    CommunicateInterface *core = context->m_communicate;
+    CommunicateInterface *core = context->communicate;
     if (request.frameId == 0)
         request.frameId = Tool::uniqueNumber();
     Rows rows;
@@ -147,7 +151,7 @@ QVector<Outcome> writeAndAwait(RequestRecord request, const char *progressKey)
         return outcomes;
 
     const int total = ids.size();
-    wgtWait box(context);
+    wgtWait box(context->messageParent);
     box.setText(progressText(progressKey, total - waiting.size(), total));
     box.show();
     QElapsedTimer quiet;
@@ -185,7 +189,7 @@ QVector<Outcome> writeAndAwait(RequestRecord request, const char *progressKey)
     for (int i : qAsConst(waiting))
         outcomes[i] = Outcome::NoReply;
     if (!waiting.isEmpty())
-        qCInfo(lcShell) << "write of" << request.vIdList << ":" << waiting.size() << "ids not answered";
+        qCInfo(lcWrite) << "write of" << request.vIdList << ":" << waiting.size() << "ids not answered";
     return outcomes;
 }
 
@@ -221,17 +225,17 @@ void report(Outcome outcome, const char *successKey)
         text = word("strWriteRefused");
     else
         return;
-    WgtMsgBox_H box(text, eMsgInfo, FormMain::instance());
+    WgtMsgBox_H box(text, eMsgInfo, AppContext::dialogParent());
     box.exec();
 }
 
 bool send(const QString &vIdList, const QString &value, DataRecv *recv)
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_communicate)
+    AppContext *context = AppContext::current();
+    if (!context || !context->communicate)
         return false;
     RequestRecord cmd = RequestRecord::write(vIdList, value, Tool::uniqueNumber());
-    context->m_communicate->sendCmdData(&cmd, recv);
+    context->communicate->sendCmdData(&cmd, recv);
     return true;
 }
 

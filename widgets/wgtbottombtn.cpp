@@ -5,12 +5,12 @@
 #include <QPixmap>
 
 #include "CustomEventType.h"
-#include "formmain.h"
+#include "appcontext.h"
 #include "langword.h"
 
 wgtBottomBtn::wgtBottomBtn(QWidget *parent)
     : QPushButton(parent)
-    , m_language(FormMain::instance() ? FormMain::instance()->m_language : nullptr)
+    , m_language(AppContext::current() ? AppContext::current()->language : nullptr)
 {
     setFixedSize(133, 55);
     QFont buttonFont = QApplication::font();

@@ -6,12 +6,12 @@
 
 #include "Buzzer.h"
 #include "CustomEventType.h"
-#include "formmain.h"
+#include "appcontext.h"
 #include "langword.h"
 
 WgtMenuItem::WgtMenuItem(QWidget *parent)
     : QPushButton(parent)
-    , m_language(FormMain::instance() ? FormMain::instance()->m_language : nullptr)
+    , m_language(AppContext::current() ? AppContext::current()->language : nullptr)
 {
     QFont itemFont = QApplication::font();
     itemFont.setPixelSize(18);

@@ -5,7 +5,6 @@
 #include <QTimer>
 
 #include "formdialogbg_h.h"
-#include "formmain.h"
 #include "ui_formwgtmsgbox_h.h"
 #include "words.h"
 

@@ -1,14 +1,14 @@
 #include "words.h"
 
-#include "formmain.h"
+#include "appcontext.h"
 #include "langword.h"
 
 namespace {
 
 LanguageInterface *language()
 {
-    FormMain *context = FormMain::instance();
-    return context ? context->m_language : nullptr;
+    AppContext *context = AppContext::current();
+    return context ? context->language : nullptr;
 }
 
 } // namespace
