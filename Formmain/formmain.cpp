@@ -88,20 +88,12 @@ QString getLogoPath(int kind)
     return path;
 }
 
-QString getDevImage(int model)
-{
-    if (model == 1)
-        return QStringLiteral(":/image/dev_rack.png");
-    if (model >= 2 && model <= 4)
-        return QStringLiteral(":/image/dev_tower.png");
-    return QStringLiteral(":/image/dev_modular.png");
-}
-
 FormMain::FormMain(QWidget *parent)
     : QWidget(parent)
 {
     s_instance = this;
     m_context.messageParent = this;
+    m_context.logout = &FormMain::logout;
     m_context.publish();
     qRegisterMetaType<DevStruct>("DevStruct");
     qRegisterMetaType<UserInfo>("UserInfo");

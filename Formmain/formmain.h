@@ -27,9 +27,8 @@ class QTimer;
 class wgtSerialPort;
 class wgttitlebarext;
 
-// The logo file of the title bar (kind 0) and the device picture of a model number.
+// The logo file of the title bar (kind 0).
 QString getLogoPath(int kind);
-QString getDevImage(int model);
 
 // The only top-level window. It makes and publishes the application context; its members of
 // that context are the context's own, so FormMain::instance() reaches the same objects.
@@ -77,7 +76,7 @@ public:
     DataRecv m_dataRecv;
     QList<DevStruct> m_protoDevList;
     UserInfo &m_user = m_context.user;
-    QString m_webVersion;
+    QString &m_webVersion = m_context.webVersion;
 
     // The container of page set `set` (0 to 4), its menu and pages built on the first call;
     // null for another number.

@@ -7,13 +7,13 @@
 #include <QSettings>
 #include <QWidget>
 
+#include "CustomEventType.h"
 #include "DataFolders.h"
 
 Q_LOGGING_CATEGORY(lcSettings, "main.settings")
 
 namespace {
 
-constexpr int kEventLanguage = 1003;   // the shell's language-changed event
 int s_languageId = 0;
 
 bool writeDeviceKey(const QString &key, int proto)
@@ -61,7 +61,7 @@ bool setLanguageId(int id)
     s_languageId = id;
     const auto widgets = QApplication::allWidgets();
     for (QWidget *w : widgets)
-        QCoreApplication::postEvent(w, new QEvent(QEvent::Type(kEventLanguage)));
+        QCoreApplication::postEvent(w, new QEvent(QEvent::Type(eEventLanguage)));
 
     if (!QFile::exists(programConfigPath()))
         return false;

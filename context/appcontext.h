@@ -1,7 +1,10 @@
 #ifndef APPCONTEXT_H
 #define APPCONTEXT_H
 
+#include <QString>
 #include <QtGlobal>
+
+#include <functional>
 
 #include "UserInfo.h"
 
@@ -42,6 +45,8 @@ public:
     QTimer *pollTimer = nullptr;
     UserInfo user;
     QWidget *messageParent = nullptr;
+    QString webVersion;             // the version text of a web interface; nothing sets it
+    std::function<void()> logout;   // back to the logged-out user, as the title bar's logout
 };
 
 #endif // APPCONTEXT_H

@@ -18,7 +18,6 @@
 #include "RequestRecord.h"
 #include "Tool.h"
 #include "commandwrite.h"
-#include "formmain.h"
 #include "modelline.h"
 #include "qroundprogressbar.h"
 #include "registertext.h"
@@ -77,6 +76,15 @@ void setBar(QProgressBar *bar, double v)
 }
 
 } // namespace
+
+QString getDevImage(int model)
+{
+    if (model == 1)
+        return QStringLiteral(":/image/dev_rack.png");
+    if (model >= 2 && model <= 4)
+        return QStringLiteral(":/image/dev_tower.png");
+    return QStringLiteral(":/image/dev_modular.png");
+}
 
 PageSysOverview::PageSysOverview(int index, QWidget *parent)
     : QWidget(parent)

@@ -13,6 +13,9 @@
 
 class QProgressBar;
 
+// The resource path of the device picture of a model number.
+QString getDevImage(int model);
+
 namespace Ui {
 class PageSysOverview;
 }

@@ -14,7 +14,7 @@
 #include "RequestRecord.h"
 #include "Tool.h"
 #include "commandwrite.h"
-#include "formmain.h"
+#include "appcontext.h"
 #include "p_keyboard.h"
 #include "ui_sysfunction.h"
 #include "wgtmsgbox_h.h"
@@ -117,8 +117,8 @@ void SysFunction::loadScreenSaverSettings()
 
 void SysFunction::showWebVersion()
 {
-    FormMain *window = FormMain::instance();
-    ui->lblWebVerVal->setText(window ? window->m_webVersion : QString());
+    const AppContext *context = AppContext::current();
+    ui->lblWebVerVal->setText(context ? context->webVersion : QString());
 }
 
 SysFunction::StorageView SysFunction::storageView(qint64 totalBytes, qint64 availableBytes, int power,

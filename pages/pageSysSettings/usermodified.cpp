@@ -12,7 +12,6 @@
 #include "LoginManageInterface.h"
 #include "appcontext.h"
 #include "commandwrite.h"
-#include "formmain.h"
 #include "passwordtext.h"
 #include "ui_usermodified.h"
 #include "wgtmsgbox_h.h"
@@ -153,7 +152,8 @@ void UserModified::onBtnOkClicked()
     }
     message("strChgSucReLogin");
     loadCurUser();
-    FormMain::logout();
+    if (AppContext *context = AppContext::current(); context && context->logout)
+        context->logout();
 }
 
 void UserModified::message(const char *key)

@@ -17,6 +17,7 @@
 #include "fakecommunicate.h"
 #include "fakelanguage.h"
 #include "formmain.h"
+#include "pagesysoverview.h"
 #include "loginui.h"
 #include "wgtcmd.h"
 #include "wgtleftmenubar.h"
