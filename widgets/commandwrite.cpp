@@ -61,6 +61,16 @@ QVector<Outcome> judgeRows(bool replied, const Rows &rows, int count)
     return outcomes;
 }
 
+// The request handed to the data core, with its verdict on each of count ids.
+QVector<Outcome> handOver(CommunicateInterface *core, RequestRecord *request, int count, bool *replied)
+{
+    if (request->frameId == 0)
+        request->frameId = Tool::uniqueNumber();
+    Rows rows;
+    *replied = exchange(core, *request, &rows);
+    return judgeRows(*replied, rows, count);
+}
+
 // The device's answer to a write the data core accepted; Accepted also for a value the panel
 // keeps itself. False while it is still waiting.
 bool deviceAnswer(const QString &answer, Outcome *outcome)
@@ -116,13 +126,10 @@ Outcome write(RequestRecord request)
     AppContext *context = AppContext::current();
     if (!context || !context->communicate)
         return Outcome::NotSent;
-    if (request.frameId == 0)
-        request.frameId = Tool::uniqueNumber();
     QList<quint16> ids;
     parseIdList(request.vIdList, &ids);
-    Rows rows;
-    const bool replied = exchange(context->communicate, request, &rows);
-    const QVector<Outcome> outcomes = judgeRows(replied, rows, ids.size());
+    bool replied = false;
+    const QVector<Outcome> outcomes = handOver(context->communicate, &request, ids.size(), &replied);
     if (!replied)
         return Outcome::NoReply;
     return outcomes.isEmpty() ? Outcome::Refused : overall(outcomes);
@@ -136,11 +143,8 @@ QVector<Outcome> writeAndAwait(RequestRecord request, const char *progressKey)
     if (!context || !context->communicate)
         return QVector<Outcome>(ids.size(), Outcome::NotSent);
     CommunicateInterface *core = context->communicate;
-    if (request.frameId == 0)
-        request.frameId = Tool::uniqueNumber();
-    Rows rows;
-    const bool replied = exchange(core, request, &rows);
-    QVector<Outcome> outcomes = judgeRows(replied, rows, ids.size());
+    bool replied = false;
+    QVector<Outcome> outcomes = handOver(core, &request, ids.size(), &replied);
     // What the data core took is on its way to the device: wait for the device's word.
     QList<int> waiting;
     for (int i = 0; i < outcomes.size(); ++i) {
