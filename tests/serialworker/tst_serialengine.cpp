@@ -223,13 +223,18 @@ void TstSerialEngine::silentDeviceGivesUpAndRaisesTheAlarm()
 {
     connectDevice();
     QTRY_COMPARE(value(iComm), 1.0);   // up with the first answer
-    setOnlineCount(1);
+    // Silent first: a reply already on its way would set the counter back to 30. Once a
+    // request has come since, the engine is done with everything sent before; that request's
+    // give-up takes one off the counter, the write's the last.
     m_dev->setSilent(true);
+    const qint64 quiet = m_dev->now();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_dev->framesSince(quiet).isEmpty(), 3000);
+    setOnlineCount(2);
     const qint64 since = m_dev->now();
     QVERIFY(queueWrite(iSetting, 77));
 
     // A write is sent once and resent three times, 42 ticks apart, then dropped.
-    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(settingWrite(77), since) == 4, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(settingWrite(77), since) == 4, 15000);
     const QList<qint64> sent = m_dev->times(settingWrite(77), since);
     for (int k = 1; k < sent.size(); ++k) {
         const qint64 gap = sent.at(k) - sent.at(k - 1);
@@ -242,9 +247,13 @@ void TstSerialEngine::silentDeviceGivesUpAndRaisesTheAlarm()
     QCOMPARE(listed, 1.0);
 
     // After the give-up the line stays quiet for a moment, then polls go on; the write is gone.
+    // Whichever block is due first then.
     QTRY_VERIFY(m_dev->framesSince(sent.last() + 1).size() >= 1);
-    const qint64 afterGiveUp = m_dev->times(statusPoll(), sent.last() + 1).value(0, -1);
-    QVERIFY(afterGiveUp - sent.last() >= 2100 + 100 - 10);
+    const QList<FakeDevice::Request> requests = m_dev->requests();
+    const auto afterGiveUp = std::find_if(requests.cbegin(), requests.cend(),
+                                          [&sent](const FakeDevice::Request &r) { return r.at > sent.last(); });
+    QVERIFY(afterGiveUp != requests.cend());
+    QVERIFY2(afterGiveUp->at - sent.last() >= 2100 + 100 - 10, qPrintable(QString::number(afterGiveUp->at - sent.last())));
 
     // One answer brings the counter back to 30 and clears the alarm.
     m_dev->setSilent(false);
