@@ -40,9 +40,8 @@
 #include "wgtmsgbox_h.h"
 #include "wgtserialport.h"
 #include "wgttitlebarext.h"
+#include "shelllog.h"
 #include "words.h"
-
-Q_LOGGING_CATEGORY(lcShell, "main.shell")
 
 namespace {
 
@@ -192,8 +191,7 @@ void FormMain::startPollTimer()
 
 void FormMain::stopPollTimer()
 {
-    if (m_timer->isActive())
-        m_timer->stop();
+    m_context.stopPollTimer();
 }
 
 void FormMain::stopDeviceSide()
@@ -390,6 +388,7 @@ void FormMain::buildPageSet(int set, QWidget *container)
 
     container->setLayout(layout);
     connect(menu, &wgtLeftMenuBar::sigCurPageChange, pages, &QStackedWidget::setCurrentIndex);
+    connect(menu, &wgtLeftMenuBar::sigMenuIndex, this, &FormMain::setMenuIndex);
 
     for (const PageEntry &entry : PageSets::entries(set))
         pages->addWidget(entry.build(set, pages));

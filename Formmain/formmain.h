@@ -2,7 +2,6 @@
 #define FORMMAIN_H
 
 #include <QList>
-#include <QLoggingCategory>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -12,8 +11,6 @@
 #include "appcontext.h"
 #include "datarecv.h"
 
-// The shell's category: failures as warnings, start and end of the run as info.
-Q_DECLARE_LOGGING_CATEGORY(lcShell)
 
 class CommunicateInterface;
 class DatabaseInterface;

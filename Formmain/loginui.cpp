@@ -12,8 +12,9 @@
 #include "DataFolders.h"
 #include "LoginManageInterface.h"
 #include "formdialogbg_h.h"
-#include "formmain.h"
+#include "appcontext.h"
 #include "passwordtext.h"
+#include "shelllog.h"
 #include "ui_loginui.h"
 #include "wgtmsgbox_h.h"
 #include "words.h"
@@ -35,8 +36,8 @@ bool userFileUsable()
 
 LoginManageInterface *loginManage()
 {
-    FormMain *context = FormMain::instance();
-    return context ? context->m_loginManage : nullptr;
+    const AppContext *context = AppContext::current();
+    return context ? context->loginManage : nullptr;
 }
 
 QFont pixelFont(int px)
@@ -211,7 +212,7 @@ void LoginUI::resetUserFile()
         qCWarning(lcShell) << "the user file could not be rewritten from" << DataFolders::userDefaultsFile();
 
     WgtMsgBox_H box(word(written ? "strResetSuccess" : "strResetFail") + QLatin1Char('!'), eMsgInfo,
-                    FormMain::instance());
+                    AppContext::dialogParent());
     box.exec();
     // After a failure the dialog stays open, so the operator can try again or leave.
     if (written)

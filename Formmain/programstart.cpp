@@ -7,6 +7,7 @@
 #include "appstyle.h"
 #include "configini.h"
 #include "formmain.h"
+#include "shelllog.h"
 
 int runPanel(const std::function<void(FormMain &)> &shown)
 {

@@ -4,7 +4,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "formmain.h"
+#include "shelllog.h"
 
 QtTranslation::QtTranslation(QObject *parent)
     : QObject(parent)

@@ -3,7 +3,7 @@
 #include <QEvent>
 
 #include "CustomEventType.h"
-#include "formmain.h"
+#include "appcontext.h"
 #include "pagesets.h"
 #include "ui_wgttitlebar.h"
 
@@ -50,8 +50,8 @@ int wgtLeftMenuBar::operationEntry() const
 
 bool wgtLeftMenuBar::userMayOperate()
 {
-    const FormMain *context = FormMain::instance();
-    return context && context->m_user.auth >= 0;
+    const AppContext *context = AppContext::current();
+    return context && context->user.auth >= 0;
 }
 
 void wgtLeftMenuBar::setCurrentIndex(int index)
@@ -66,8 +66,7 @@ void wgtLeftMenuBar::updateRights()
         return;
     }
     // Logged out: back to the overview page, quietly, before the operation entry goes.
-    if (FormMain *context = FormMain::instance())
-        context->setMenuIndex(0);
+    emit sigMenuIndex(0);
     ui->wgtMenu->selectButton(0);
     ui->wgtMenu->setButtonHidden(operationEntry(), true);
 }

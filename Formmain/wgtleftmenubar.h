@@ -23,6 +23,8 @@ public:
 
 signals:
     void sigCurPageChange(int page);
+    // The main window's hook, called just before the operation entry is hidden.
+    void sigMenuIndex(int index);
 
 private slots:
     void parsePageIndex(int index);

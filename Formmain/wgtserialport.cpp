@@ -17,9 +17,10 @@
 #include "DatabaseInterface.h"
 #include "DataFolders.h"
 #include "SerialPortNames.h"
+#include "appcontext.h"
 #include "configini.h"
-#include "formmain.h"
 #include "mydatabase.h"
+#include "shelllog.h"
 #include "ui_wgtserialport.h"
 #include "wgtmsgbox_h.h"
 #include "words.h"
@@ -28,8 +29,8 @@ namespace {
 
 DatabaseInterface *databasePlugin()
 {
-    FormMain *context = FormMain::instance();
-    return context ? context->m_database : nullptr;
+    const AppContext *context = AppContext::current();
+    return context ? context->database : nullptr;
 }
 
 } // namespace
@@ -283,7 +284,7 @@ DevProFile::Device wgtSerialPort::device() const
 
 void wgtSerialPort::showMessage(const QString &key)
 {
-    WgtMsgBox_H box(word(key), eMsgInfo, FormMain::instance());
+    WgtMsgBox_H box(word(key), eMsgInfo, AppContext::dialogParent());
     box.exec();
 }
 
@@ -335,7 +336,7 @@ void wgtSerialPort::connectDevice()
     openDevCfgDb();
 
     setPortState(0);
-    if (FormMain *context = FormMain::instance())
+    if (AppContext *context = AppContext::current())
         context->startPollTimer();
     emit sigCurProtoChange(proto);
 }
@@ -343,7 +344,7 @@ void wgtSerialPort::connectDevice()
 void wgtSerialPort::disconnectDevice()
 {
     setPortState(1);
-    if (FormMain *context = FormMain::instance())
+    if (AppContext *context = AppContext::current())
         context->stopPollTimer();
     closeDevCfgDb();
     // The port named by the stored number: the one that was connected, not the list's current item.
@@ -356,7 +357,7 @@ void wgtSerialPort::shutdown()
     if (!isConnected())
         return;
     setPortState(1);
-    if (FormMain *context = FormMain::instance())
+    if (AppContext *context = AppContext::current())
         context->stopPollTimer();
     // The worker is waited for before the database it may still use goes.
     g_dataBase.stop(portName());

@@ -11,7 +11,7 @@
 #include "Buzzer.h"
 #include "CommunicateInterface.h"
 #include "RequestRecord.h"
-#include "formmain.h"
+#include "appcontext.h"
 #include "ui_wgttitlebarext.h"
 
 QString wgttitlebarext::s_logoPath;
@@ -131,11 +131,11 @@ void wgttitlebarext::showAbout()
 
 void wgttitlebarext::requestData()
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_communicate)
+    const AppContext *context = AppContext::current();
+    if (!context || !context->communicate)
         return;
     RequestRecord record = RequestRecord::read(QStringLiteral("20011"), m_poll.nextFrameId());
-    context->m_communicate->sendCmdData(&record, &m_dataRecv);
+    context->communicate->sendCmdData(&record, &m_dataRecv);
 }
 
 void wgttitlebarext::getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId)

@@ -34,3 +34,9 @@ void AppContext::startPollTimer()
     if (pollTimer)
         pollTimer->start(1000);
 }
+
+void AppContext::stopPollTimer()
+{
+    if (pollTimer && pollTimer->isActive())
+        pollTimer->stop();
+}

@@ -36,6 +36,7 @@ public:
 
     // The next poll a full second from now.
     void startPollTimer();
+    void stopPollTimer();
 
     CommunicateInterface *communicate = nullptr;
     LanguageInterface *language = nullptr;
