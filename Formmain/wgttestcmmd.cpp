@@ -6,6 +6,7 @@
 
 #include "CommunicateInterface.h"
 #include "CustomEventType.h"
+#include "appcontext.h"
 #include "RequestRecord.h"
 #include "commandwrite.h"
 #include "formmain.h"
@@ -83,8 +84,8 @@ void wgtTestCmmd::retranslateUi()
 
 void wgtTestCmmd::updateRights()
 {
-    FormMain *context = FormMain::instance();
-    const int level = context ? context->m_user.auth : -1;
+    const AppContext *context = AppContext::current();
+    const int level = context ? context->user.auth : -1;
     for (const Command &cmd : qAsConst(m_commands)) {
         if (cmd.minLevel < kMaintenanceLevel)
             continue;
@@ -121,12 +122,12 @@ void wgtTestCmmd::toggleBuzzer()
 
 void wgtTestCmmd::getVal()
 {
-    FormMain *context = FormMain::instance();
-    if (!context || !context->m_communicate)
+    const AppContext *context = AppContext::current();
+    if (!context || !context->communicate)
         return;
     // The panel's own device (type 0) holds the maintenance state.
     RequestRecord cmd = RequestRecord::read(QStringLiteral("20032"), m_poll.nextFrameId(), 0);
-    context->m_communicate->sendCmdData(&cmd, &m_dataRecv);
+    context->communicate->sendCmdData(&cmd, &m_dataRecv);
 }
 
 void wgtTestCmmd::getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId)
