@@ -6,8 +6,8 @@
 
 #include "CommunicateInterface.h"
 #include "CustomEventType.h"
-#include "appcontext.h"
 #include "RequestRecord.h"
+#include "appcontext.h"
 #include "commandwrite.h"
 #include "formmain.h"
 #include "ui_wgttestcmmd.h"
