@@ -1,7 +1,6 @@
 #include "wgtmodcode.h"
 
 #include <QDebug>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -9,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "CommunicateInterface.h"
-#include "CustomEventType.h"
 #include "RequestRecord.h"
 #include "appcontext.h"
 #include "exportfiledialog.h"
@@ -54,6 +52,7 @@ wgtModCode::wgtModCode(int index, QWidget *parent)
     m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtModCode::getSocketData);
     connect(m_btnDownload, &QPushButton::clicked, this, &wgtModCode::onBtnDownloadClicked);
+    m_poll.followOwner([this] { retranslateUi(); }, 2);
 }
 
 wgtModCode::~wgtModCode() = default;
@@ -118,7 +117,6 @@ QString wgtModCode::lineLabel(int line)
 
 void wgtModCode::initUi()
 {
-    installEventFilter(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(8);
@@ -314,30 +312,4 @@ bool wgtModCode::writeScodeXlsx(const QList<QMap<QString, QString> > &newData)
         writeLines(2, 0);
     }
     return doc.saveAs(m_fileName);
-}
-
-bool wgtModCode::event(QEvent *e)
-{
-    if (e->type() == QEvent::Type(eEventDevConnect)) {
-        clearValues();
-        return true;
-    }
-    if (e->type() == QEvent::Type(eEventLanguage)) {
-        retranslateUi();
-        return true;
-    }
-    return QWidget::event(e);
-}
-
-bool wgtModCode::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == this) {
-        if (event->type() == QEvent::Show) {
-            m_poll.poll();
-            m_poll.shown();
-        } else if (event->type() == QEvent::Hide) {
-            m_poll.hidden();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -50,10 +50,6 @@ public:
     QString labelText(int line) const;
     QPushButton *downloadButton() const { return m_btnDownload; }
 
-protected:
-    bool event(QEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private slots:
     void getModuleScode();
     void getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId);

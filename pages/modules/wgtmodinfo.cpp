@@ -1,9 +1,7 @@
 #include "wgtmodinfo.h"
 
-#include <QEvent>
 #include <QVBoxLayout>
 
-#include "CustomEventType.h"
 #include "GroupStruct.h"
 #include "appcontext.h"
 #include "blankstate.h"
@@ -22,6 +20,7 @@ wgtModInfo::wgtModInfo(int index, QWidget *parent)
         updateTable();
         m_poll.poll();
     });
+    m_poll.followOwner(nullptr, 2);
 }
 
 void wgtModInfo::initUi()
@@ -84,26 +83,4 @@ void wgtModInfo::getVal()
 void wgtModInfo::clearValues()
 {
     BlankState::show({m_dataTable});
-}
-
-bool wgtModInfo::event(QEvent *e)
-{
-    if (e->type() == QEvent::Type(eEventDevConnect)) {
-        clearValues();
-        return true;
-    }
-    return QWidget::event(e);
-}
-
-void wgtModInfo::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_poll.poll();
-    m_poll.shown();
-}
-
-void wgtModInfo::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_poll.hidden();
 }

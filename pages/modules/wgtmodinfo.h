@@ -30,11 +30,6 @@ public:
     // The parameters of a page of a module's block; none for indices beyond the group's list.
     static QList<ParaStruct> modulePage(const GroupStruct &group, int module, int page);
 
-protected:
-    bool event(QEvent *e) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private slots:
     void getVal();
 

@@ -1,9 +1,7 @@
 #include "wgtcabinfo.h"
 
-#include <QEvent>
 #include <QVBoxLayout>
 
-#include "CustomEventType.h"
 #include "GroupStruct.h"
 #include "appcontext.h"
 #include "blankstate.h"
@@ -28,6 +26,7 @@ wgtCabInfo::wgtCabInfo(int index, QWidget *parent)
         updateTable();
         m_poll.poll();
     });
+    m_poll.followOwner([this] { m_table->retranslateUi(); });
 }
 
 void wgtCabInfo::initUi()
@@ -79,29 +78,4 @@ void wgtCabInfo::getVal()
 void wgtCabInfo::clearValues()
 {
     BlankState::show({m_table});
-}
-
-bool wgtCabInfo::event(QEvent *e)
-{
-    if (e->type() == QEvent::Type(eEventLanguage)) {
-        m_table->retranslateUi();
-        return true;
-    }
-    if (e->type() == QEvent::Type(eEventDevConnect)) {
-        clearValues();
-        return true;
-    }
-    return QWidget::event(e);
-}
-
-void wgtCabInfo::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_poll.shown();
-}
-
-void wgtCabInfo::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_poll.hidden();
 }

@@ -24,11 +24,6 @@ public:
     DataTable *dataTable() const { return m_table; }
     wgtPageControl *pager() const { return m_pager; }
 
-protected:
-    bool event(QEvent *e) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private slots:
     void getVal();
 

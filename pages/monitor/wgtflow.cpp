@@ -7,7 +7,6 @@
 #include <QTimerEvent>
 
 #include "CommunicateInterface.h"
-#include "CustomEventType.h"
 #include "RequestRecord.h"
 #include "appcontext.h"
 
@@ -31,6 +30,7 @@ wgtFlow::wgtFlow(QWidget *parent)
     m_dataRecv.setRecvType(DataRecv::eRecvData);
     connect(&m_dataRecv, &DataRecv::sendRecvFinished, this, &wgtFlow::getSocketData);
     m_animTimerId = startTimer(kAnimIntervalMs);
+    m_poll.followOwner();
 }
 
 wgtFlow::~wgtFlow()
@@ -128,15 +128,6 @@ QRegion wgtFlow::linesRegion() const
     return region;
 }
 
-bool wgtFlow::event(QEvent *e)
-{
-    if (e->type() == QEvent::Type(eEventDevConnect)) {
-        clearValues();
-        return true;
-    }
-    return QWidget::event(e);
-}
-
 void wgtFlow::timerEvent(QTimerEvent *e)
 {
     if (e->timerId() == m_animTimerId)
@@ -159,16 +150,4 @@ void wgtFlow::paintEvent(QPaintEvent *)
             painter.drawLine(segment);
         painter.restore();
     }
-}
-
-void wgtFlow::showEvent(QShowEvent *e)
-{
-    QWidget::showEvent(e);
-    m_poll.shown();
-}
-
-void wgtFlow::hideEvent(QHideEvent *e)
-{
-    QWidget::hideEvent(e);
-    m_poll.hidden();
 }

@@ -38,11 +38,8 @@ private slots:
     void getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId);
 
 protected:
-    bool event(QEvent *e) override;
     void timerEvent(QTimerEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
-    void showEvent(QShowEvent *e) override;
-    void hideEvent(QHideEvent *e) override;
 
 private:
     void initUi();

@@ -1,13 +1,11 @@
 #include "wgtupscabinetbattdata.h"
 
-#include <QEvent>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 #include "CommunicateInterface.h"
-#include "CustomEventType.h"
 #include "GroupStruct.h"
 #include "RequestRecord.h"
 #include "appcontext.h"
@@ -61,6 +59,10 @@ wgtUpsCabinetBattData::wgtUpsCabinetBattData(int index, QWidget *parent)
         updateParaTable();
         m_poll.poll();
     });
+    m_poll.followOwner([this] {
+        retranslateUi();
+        m_dataTable->retranslateUi();
+    });
 }
 
 wgtUpsCabinetBattData::~wgtUpsCabinetBattData()
@@ -71,7 +73,6 @@ wgtUpsCabinetBattData::~wgtUpsCabinetBattData()
 void wgtUpsCabinetBattData::initUi()
 {
     ui->setupUi(this);
-    installEventFilter(this);
 
     QFont captionFont = font();
     captionFont.setPixelSize(18);
@@ -207,29 +208,4 @@ void wgtUpsCabinetBattData::clearValues()
     BlankState::show({ui->lblBattSta, ui->lblBattNum, ui->lblBattRunTime, ui->lblMonomerVolt_Z, ui->lblMonomerVolt_F,
                       ui->lblMonomerCurr_Z, ui->lblMonomerCurr_F, ui->lblBattCap, ui->progressBattCap,
                       ui->progressVolt_Z, ui->progressVolt_F, ui->progressCurr_Z, ui->progressCurr_F, m_dataTable});
-}
-
-bool wgtUpsCabinetBattData::event(QEvent *e)
-{
-    if (e->type() == QEvent::Type(eEventLanguage)) {
-        retranslateUi();
-        m_dataTable->retranslateUi();
-        return true;
-    }
-    if (e->type() == QEvent::Type(eEventDevConnect)) {
-        clearValues();
-        return true;
-    }
-    return QWidget::event(e);
-}
-
-bool wgtUpsCabinetBattData::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == this) {
-        if (event->type() == QEvent::Show)
-            m_poll.shown();
-        else if (event->type() == QEvent::Hide)
-            m_poll.hidden();
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -34,10 +34,6 @@ public:
     DataTable *dataTable() const { return m_dataTable; }
     wgtPageControl *pageControl() const { return m_pageControl; }
 
-protected:
-    bool event(QEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private slots:
     void getVal();
     void getSocketData(QList<QMap<QString, QString> > &newData, StsVal sts, int frameId);
