@@ -1,6 +1,8 @@
 #ifndef TESTCONTEXT_H
 #define TESTCONTEXT_H
 
+#include <QCoreApplication>
+#include <QPluginLoader>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,5 +31,14 @@ public:
     QTimer pollTimer;
     QWidget window;
 };
+
+// The real plug-in `name` ("wordbook", "protocol", ...) from the test's program folder, as the
+// program loads it; null when it is missing. It stays loaded for the run, as in the program.
+template<typename Interface>
+Interface *programPlugin(const QString &name)
+{
+    QPluginLoader loader(QCoreApplication::applicationDirPath() + QStringLiteral("/lib%1.so").arg(name));
+    return qobject_cast<Interface *>(loader.instance());
+}
 
 #endif // TESTCONTEXT_H

@@ -32,7 +32,7 @@ class GridPage : public wgtBackground
 public:
     GridPage(const QList<ParaStruct> &page, int writeLevel)
         : m_page(page)
-        , m_grid(new GridWidget(2, FormMain::instance()->m_communicate, 12, &m_page, this))
+        , m_grid(new GridWidget(2, 12, &m_page, this))
     {
         setFixedSize(960, 600);
         auto *layout = new QVBoxLayout(this);
