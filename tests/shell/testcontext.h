@@ -1,11 +1,13 @@
 #ifndef TESTCONTEXT_H
 #define TESTCONTEXT_H
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QEvent>
 #include <QPluginLoader>
 #include <QTimer>
 #include <QWidget>
 
+#include "CustomEventType.h"
 #include "appcontext.h"
 
 // The application as a widget or a page sees it, without the main window: a published context
@@ -25,6 +27,22 @@ public:
         context.pollTimer = &pollTimer;
         context.messageParent = &window;
         context.publish();
+    }
+
+    // As the main window's login: the current user, then the login event to every widget.
+    void logIn(const UserInfo &user)
+    {
+        context.user = user;
+        const auto widgets = QApplication::allWidgets();
+        for (QWidget *w : widgets)
+            QCoreApplication::postEvent(w, new QEvent(QEvent::Type(eEventLogin)));
+    }
+    // As the main window's logout: back to the logged-out user (rights level -1).
+    void logOut()
+    {
+        UserInfo loggedOut;
+        loggedOut.auth = -1;
+        logIn(loggedOut);
     }
 
     AppContext context;
