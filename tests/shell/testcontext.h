@@ -26,6 +26,7 @@ public:
         context.language = language;
         context.pollTimer = &pollTimer;
         context.messageParent = &window;
+        context.logout = [this] { logOut(); };
         context.publish();
     }
 
