@@ -20,11 +20,6 @@
 
 namespace {
 
-QString linkDir()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/dev");
-}
-
 bool failed(const QString &what)
 {
     qWarning().noquote() << "context against the simulator:" << what;
@@ -53,8 +48,8 @@ bool SimContext::open(int model)
                                 DataFolders::tmpHisLogDb()})
         QFile::remove(DataFolders::inProgramDir(file));
     QFile::remove(DataFolders::userFile());
-    QDir().mkpath(linkDir());
-    qputenv("UPS_COM_DIR", linkDir().toLocal8Bit());
+    QDir().mkpath(Simulator::programLinkDir());
+    qputenv("UPS_COM_DIR", Simulator::programLinkDir().toLocal8Bit());
 
     AppContext &context = m_app.context;
     context.language = programPlugin<LanguageInterface>(QStringLiteral("wordbook"));
@@ -72,7 +67,7 @@ bool SimContext::open(int model)
     if (!openRecordDb())
         return failed(QStringLiteral("the record database did not open"));
     m_open = true;
-    if (!m_sim.start(model, 1, linkDir()))
+    if (!m_sim.start(model, 1, Simulator::programLinkDir()))
         return failed(QStringLiteral("the simulator of model %1 did not start").arg(model));
     if (!writeDeviceFile(model))
         return failed(QStringLiteral("the device file was not written"));
