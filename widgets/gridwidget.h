@@ -18,8 +18,8 @@ class QVBoxLayout;
 
 // One page of device parameters in two columns, bound to the device through the application
 // context: one read for the whole page, each value into its row, an edited value written after
-// the operator confirmed it and only for a user with the grid's write level. The page list belongs to the creator; the grid
-// writes the value fields of that list in place.
+// the operator confirmed it and only for a user with the grid's write level. The page list
+// belongs to the creator; the grid writes the value fields of that list in place.
 class GridWidget : public QWidget
 {
     Q_OBJECT
