@@ -39,13 +39,14 @@ function(ups_add_pytest name script)
         ENVIRONMENT "UPS_APP_DIR=${UPS_APP_DIR};${UPS_PYTHON_SANITIZER_ENV}")
 endfunction()
 
-# ups_add_paneltest(NAME SOURCES src... [LIBS lib...] [ENV VAR=value...] [TIMEOUT seconds])
-# A test that runs as the program does: its own program folder beside the executable holds the
-# real plug-ins (language, login, protocol, database), the configuration and the word file, so a
-# FormMain built there loads them. Screenshots go to UPS_ARTIFACT_DIR.
-function(ups_add_paneltest name)
+# ups_add_pagetest(NAME SOURCES src... [LIBS lib...] [ENV VAR=value...] [TIMEOUT seconds])
+# A test that runs in a program folder of its own: beside the executable the real plug-ins
+# (language, login, protocol, database), the configuration and the word file, as the program
+# finds them. It links only what it names (a widget or a page test builds its own context).
+# Screenshots go to UPS_ARTIFACT_DIR.
+function(ups_add_pagetest name)
     cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
-    set(args SOURCES ${T_SOURCES} LIBS shell resources ${T_LIBS} ENV ${T_ENV})
+    set(args SOURCES ${T_SOURCES} LIBS ${T_LIBS} ENV ${T_ENV})
     if(T_TIMEOUT)
         list(APPEND args TIMEOUT ${T_TIMEOUT})
     endif()
@@ -65,4 +66,16 @@ function(ups_add_paneltest name)
         VERBATIM)
     add_dependencies(${name}_folder wordbook loginmanage protocol database config_files)
     add_dependencies(${name} ${name}_folder)
+endfunction()
+
+# ups_add_paneltest(NAME SOURCES src... [LIBS lib...] [ENV VAR=value...] [TIMEOUT seconds])
+# A test of the main window in its program folder (ups_add_pagetest): a FormMain built there
+# loads the real plug-ins.
+function(ups_add_paneltest name)
+    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+    set(args SOURCES ${T_SOURCES} LIBS shell resources ${T_LIBS} ENV ${T_ENV})
+    if(T_TIMEOUT)
+        list(APPEND args TIMEOUT ${T_TIMEOUT})
+    endif()
+    ups_add_pagetest(${name} ${args})
 endfunction()

@@ -6,18 +6,17 @@
 
 #include "CommunicateInterface.h"
 #include "RequestRecord.h"
+#include "appcontext.h"
 #include "commandwrite.h"
 #include "itemwidget.h"
 #include "paratext.h"
 
-GridWidget::GridWidget(int index, CommunicateInterface *comm, int rowsPerPage, QList<ParaStruct> *paras,
-                       QWidget *parent)
+GridWidget::GridWidget(int index, int rowsPerPage, QList<ParaStruct> *paras, QWidget *parent)
     : QWidget(parent)
     , m_grid(new QGridLayout)
     , m_mainLayout(new QVBoxLayout(this))
     , m_index(index)
     , m_pageSize(rowsPerPage)
-    , m_comm(comm)
     , m_paras(paras)
     , m_dataRecv(this)
 {
@@ -57,13 +56,14 @@ void GridWidget::refreshItems()
 void GridWidget::sendCmdDatavID(int frameId)
 {
     qDebug() << 268 << "sendCmdDatavID" << m_dev.devType << m_dev.devId;
-    if (m_dev.devType < 0 || m_dev.devId < 0 || !m_comm || !m_paras)
+    AppContext *context = AppContext::current();
+    if (m_dev.devType < 0 || m_dev.devId < 0 || !context || !context->communicate || !m_paras)
         return;
     QList<qint32> ids;
     for (const ParaStruct &para : qAsConst(*m_paras))
         ids << para.varID;
     RequestRecord cmd = RequestRecord::read(ParaText::foldIds(ids), frameId, m_dev.devType, m_dev.devId, 2);
-    m_comm->sendCmdData(&cmd, &m_dataRecv);
+    context->communicate->sendCmdData(&cmd, &m_dataRecv);
 }
 
 ItemWidget *GridWidget::rowAt(int row, int column) const

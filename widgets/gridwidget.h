@@ -12,15 +12,14 @@
 #include "StsVal.h"
 #include "datarecv.h"
 
-class CommunicateInterface;
 class ItemWidget;
 class QGridLayout;
 class QVBoxLayout;
 
-// One page of device parameters in two columns, bound to the device: one read for the whole
-// page, each value into its row, an edited value written after the operator confirmed it and
-// only for a user with the grid's write level. The page list belongs to the creator; the grid
-// writes the value fields of that list in place.
+// One page of device parameters in two columns, bound to the device through the application
+// context: one read for the whole page, each value into its row, an edited value written after
+// the operator confirmed it and only for a user with the grid's write level. The page list
+// belongs to the creator; the grid writes the value fields of that list in place.
 class GridWidget : public QWidget
 {
     Q_OBJECT
@@ -32,15 +31,15 @@ public:
     // Periodic reads keep a typed number; every other read clears it.
     static constexpr int kPeriodicFrameId = 1300;
 
-    GridWidget(int index, CommunicateInterface *comm, int rowsPerPage, QList<ParaStruct> *paras,
-               QWidget *parent = nullptr);
+    GridWidget(int index, int rowsPerPage, QList<ParaStruct> *paras, QWidget *parent = nullptr);
 
     // Lays the page list out for dev; mode 0 empties typed numbers. A list longer than a page
     // changes nothing.
     void updateItems(DevStruct dev, int mode);
     // Rebuilds every row's words (language change).
     void refreshItems();
-    // One read of every parameter of the page; nothing before a device was given.
+    // One read of every parameter of the page; nothing before a device was given or without a
+    // request path.
     void sendCmdDatavID(int frameId);
     // The rights level a user needs at the moment of a write (default 0: any logged-in user).
     void setWriteLevel(int level) { m_writeLevel = level; }
@@ -74,7 +73,6 @@ private:
     Rows m_labelRows;
     int m_index;
     int m_pageSize;
-    CommunicateInterface *m_comm;
     QList<ParaStruct> *m_paras;
     DataRecv m_dataRecv;
     DevStruct m_dev{-1, -1, -1};

@@ -27,8 +27,7 @@ DataTabWidget::DataTabWidget(int index, const GroupStruct &group, int rowsPerPag
     layout->setSpacing(6);
     layout->setContentsMargins(0, 10, 0, 15);
 
-    AppContext *context = AppContext::current();
-    m_grid = new GridWidget(index, context ? context->communicate : nullptr, kGridRows, &m_pageParas, this);
+    m_grid = new GridWidget(index, kGridRows, &m_pageParas, this);
     m_pageCtrl = new wgtPageControl(this);
     m_pageCtrl->setPageColor(QStringLiteral("#000000"));
     connect(m_pageCtrl, &wgtPageControl::sigCurrentPageChange, m_pageCtrl, [this] { clickPageChange(); },

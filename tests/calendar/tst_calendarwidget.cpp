@@ -9,8 +9,8 @@
 #include "LanguageInterface.h"
 #include "boxanswer.h"
 #include "calendarwidget.h"
-#include "formmain.h"
 #include "switch.h"
+#include "testcontext.h"
 #include "textfit.h"
 #include "zdatetimeedit.h"
 
@@ -22,11 +22,11 @@ QString artifact(const QString &name)
     return QStringLiteral(UPS_ARTIFACT_DIR "/") + name;
 }
 
-// Presses a button of the calendar that opens over the main window, once it is visible.
+// Presses a button of the calendar that opens over the window of the context, once it is visible.
 void pressInCalendar(const char *button)
 {
     QTimer::singleShot(50, [button] {
-        for (CalendarWidget *c : FormMain::instance()->findChildren<CalendarWidget *>()) {
+        for (CalendarWidget *c : AppContext::dialogParent()->findChildren<CalendarWidget *>()) {
             if (c->isVisible())
                 c->findChild<QPushButton *>(QString::fromLatin1(button))->click();
         }
@@ -36,14 +36,13 @@ void pressInCalendar(const char *button)
 } // namespace
 
 // The calendar dialog, the date-time field and the slide switch, in a program folder with the
-// word file, over the main window.
+// word file, over the window of an application context.
 class TstCalendarWidget : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
 
     void gridFill_data();
     void gridFill();
@@ -66,21 +65,18 @@ private slots:
     void switchScreenshot();
 
 private:
-    FormMain *m_main = nullptr;
+    LanguageInterface *m_language = nullptr;
+    TestContext m_app{nullptr, nullptr};
 };
 
 void TstCalendarWidget::initTestCase()
 {
     QDir::setCurrent(QCoreApplication::applicationDirPath());
-    m_main = new FormMain;
-    m_main->show();
-    QVERIFY(m_main->m_language);
-    m_main->m_language->setLanguage(1);
-}
-
-void TstCalendarWidget::cleanupTestCase()
-{
-    delete m_main;
+    m_language = programPlugin<LanguageInterface>(QStringLiteral("wordbook"));
+    QVERIFY(m_language);
+    m_app.context.language = m_language;
+    m_app.window.show();
+    m_language->setLanguage(1);
 }
 
 void TstCalendarWidget::gridFill_data()
@@ -99,7 +95,7 @@ void TstCalendarWidget::gridFill()
     QFETCH(int, month);
     QFETCH(int, firstCell);
     QFETCH(int, firstDayShown);
-    CalendarWidget calendar(m_main);
+    CalendarWidget calendar(&m_app.window);
     calendar.setDateTime(QDateTime(QDate(2024, month, 1), QTime(8, 0)));
     QCOMPARE(calendar.cell(0)->day(), firstDayShown);
     QCOMPARE(calendar.cell(0)->type(), int(DayLabel::ePrevMonth));
@@ -114,7 +110,7 @@ void TstCalendarWidget::gridFill()
 
 void TstCalendarWidget::greyCellKeepsTheMonthLength()
 {
-    CalendarWidget calendar(m_main);
+    CalendarWidget calendar(&m_app.window);
     calendar.setDateTime(QDateTime(QDate(2024, 3, 31), QTime(8, 0)));
     calendar.sltDayClicked(DayLabel::ePrevMonth, 27);
     QCOMPARE(calendar.month(), 2);
@@ -125,7 +121,7 @@ void TstCalendarWidget::greyCellKeepsTheMonthLength()
 
 void TstCalendarWidget::monthListReducesTheDay()
 {
-    CalendarWidget calendar(m_main);
+    CalendarWidget calendar(&m_app.window);
     calendar.setDateTime(QDateTime(QDate(2023, 1, 30), QTime(8, 0)));
     calendar.show();
     calendar.findChild<QComboBox *>(QStringLiteral("comboBox_Month"))->setCurrentIndex(1);
@@ -135,7 +131,7 @@ void TstCalendarWidget::monthListReducesTheDay()
 
 void TstCalendarWidget::stepsStopAtTheListEnds()
 {
-    CalendarWidget calendar(m_main);
+    CalendarWidget calendar(&m_app.window);
     calendar.setDateTime(QDateTime(QDate(2099, 12, 5), QTime(8, 0)));
     calendar.sltDayClicked(DayLabel::eNextMonth, 1);
     QCOMPARE(calendar.year(), 2099);
@@ -151,7 +147,7 @@ void TstCalendarWidget::stepsStopAtTheListEnds()
 
 void TstCalendarWidget::sureGivesTheChosenValue()
 {
-    CalendarWidget calendar(m_main);
+    CalendarWidget calendar(&m_app.window);
     calendar.setDateTime(QDateTime(QDate(2024, 5, 1), QTime(13, 45, 7)));
     calendar.sltDayClicked(DayLabel::eWeekday, 15);
     QSignalSpy picked(&calendar, &CalendarWidget::dayClicked);
@@ -164,7 +160,7 @@ void TstCalendarWidget::quietWhileBuilt()
 {
     Buzzer *buzzer = Buzzer::instance();
     const int before = buzzer->beepCount();
-    CalendarWidget calendar(m_main);
+    CalendarWidget calendar(&m_app.window);
     calendar.setDateTime(QDateTime(QDate(2024, 9, 1), QTime(8, 0)));
     QCOMPARE(buzzer->beepCount(), before);
     QVERIFY(buzzer->isEnabled());
@@ -176,8 +172,8 @@ void TstCalendarWidget::wordsFit()
     // so the dialog is built once per language.
     QStringList clipped;
     for (int language : {0, 1, 2}) {
-        m_main->m_language->setLanguage(language);
-        CalendarWidget calendar(m_main);
+        m_language->setLanguage(language);
+        CalendarWidget calendar(&m_app.window);
         calendar.setDateTime(QDateTime(QDate(2024, 9, 1), QTime(8, 0)));
         calendar.show();
         for (const QString &entry : clippedTexts(&calendar))
@@ -188,14 +184,14 @@ void TstCalendarWidget::wordsFit()
                 clipped.append(QStringLiteral("language %1: %2").arg(language).arg(entry));
         }
     }
-    m_main->m_language->setLanguage(1);
+    m_language->setLanguage(1);
     clipped.removeDuplicates();
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
 }
 
 void TstCalendarWidget::screenshot()
 {
-    CalendarWidget calendar(m_main);
+    CalendarWidget calendar(&m_app.window);
     calendar.setDateTime(QDateTime(QDate(2024, 9, 17), QTime(13, 45, 0)));
     calendar.show();
     QVERIFY(QTest::qWaitForWindowExposed(&calendar));
@@ -204,7 +200,7 @@ void TstCalendarWidget::screenshot()
 
 void TstCalendarWidget::fieldQuitKeeps()
 {
-    ZDateTimeEdit field(m_main);
+    ZDateTimeEdit field(&m_app.window);
     const QDateTime stored(QDate(2024, 5, 1), QTime(13, 45, 0));
     field.setDateTime(stored);
     pressInCalendar("btnQuit");
@@ -214,11 +210,11 @@ void TstCalendarWidget::fieldQuitKeeps()
 
 void TstCalendarWidget::fieldSureReplaces()
 {
-    ZDateTimeEdit field(m_main);
+    ZDateTimeEdit field(&m_app.window);
     field.setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     field.setDateTime(QDateTime(QDate(2024, 5, 1), QTime(13, 45, 0)));
     QTimer::singleShot(50, [] {
-        for (CalendarWidget *c : FormMain::instance()->findChildren<CalendarWidget *>()) {
+        for (CalendarWidget *c : AppContext::dialogParent()->findChildren<CalendarWidget *>()) {
             if (!c->isVisible())
                 continue;
             c->sltDayClicked(DayLabel::eWeekday, 20);
@@ -233,7 +229,7 @@ void TstCalendarWidget::fieldSureReplaces()
 
 void TstCalendarWidget::fieldCannotBeTyped()
 {
-    ZDateTimeEdit field(m_main);
+    ZDateTimeEdit field(&m_app.window);
     field.setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     field.setDateTime(QDateTime(QDate(2024, 5, 1), QTime(13, 45, 0)));
     field.show();

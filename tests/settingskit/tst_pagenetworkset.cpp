@@ -11,9 +11,9 @@
 #include "LanguageInterface.h"
 #include "boxanswer.h"
 #include "fakecommunicate.h"
-#include "formmain.h"
 #include "p_keyboard.h"
 #include "pagenetworkset.h"
+#include "testcontext.h"
 #include "textfit.h"
 
 namespace {
@@ -37,7 +37,6 @@ class TstPageNetWorkSet : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
 
     void ipv4_data();
@@ -63,29 +62,23 @@ private:
     void enter(PageNetWorkSet *page, const char *name, const QString &text);
     QStringList pressSet(PageNetWorkSet *page, const QString &button);
 
-    FormMain *m_main = nullptr;
-    CommunicateInterface *m_realCore = nullptr;
+    LanguageInterface *m_language = nullptr;
     FakeCommunicate m_device;
+    TestContext m_app{&m_device, nullptr};
 };
 
 void TstPageNetWorkSet::initTestCase()
 {
     QDir::setCurrent(QCoreApplication::applicationDirPath());
-    m_main = new FormMain;
-    QVERIFY(m_main->m_language);
-    m_realCore = m_main->m_communicate;
+    m_language = programPlugin<LanguageInterface>(QStringLiteral("wordbook"));
+    QVERIFY(m_language);
+    m_language->setLanguage(1);
+    m_app.context.language = m_language;
     m_device.byId = true;
     m_device.answeredIds = QString::number(kNetworkId);
     m_device.answerWrites = true;
     m_device.writesStore = true;
-    m_main->m_communicate = &m_device;
-    m_main->show();
-}
-
-void TstPageNetWorkSet::cleanupTestCase()
-{
-    m_main->m_communicate = m_realCore;
-    delete m_main;
+    m_app.window.show();
 }
 
 void TstPageNetWorkSet::init()
@@ -95,7 +88,7 @@ void TstPageNetWorkSet::init()
     m_device.writes.clear();
     m_device.reads.clear();
     m_device.writeSts = QStringLiteral("1");
-    m_main->loginsucceed(user(2));
+    m_app.logIn(user(2));
     WgtMsgBox_H::setSelfCloseInterval(15000);
 }
 
@@ -160,7 +153,7 @@ void TstPageNetWorkSet::entries()
 
 QStringList TstPageNetWorkSet::pressSet(PageNetWorkSet *page, const QString &button)
 {
-    BoxAnswer answer(m_main, button);
+    BoxAnswer answer(&m_app.window, button);
     page->findChild<QPushButton *>(QStringLiteral("m_btnSet"))->click();
     QCoreApplication::processEvents();
     return answer.texts;
@@ -179,7 +172,7 @@ void TstPageNetWorkSet::readShowsAndWritesCompactOrdered()
     QCOMPARE(m_device.writes.size(), 1);
     QCOMPARE(m_device.writes.first().value,
              QStringLiteral("{\"addr\":\"10.0.0.2\",\"dns1\":\"\",\"dns2\":\"\",\"gateway\":\"\",\"ipways\":\"dhcp\",\"netmask\":\"255.0.0.0\"}"));
-    QCOMPARE(boxes.last(), m_main->m_language->getWord(QStringLiteral("strSetNetWorkSuccess")));
+    QCOMPARE(boxes.last(), m_language->getWord(QStringLiteral("strSetNetWorkSuccess")));
 }
 
 void TstPageNetWorkSet::readStaticInCapitalsIsDhcp()
@@ -200,7 +193,7 @@ void TstPageNetWorkSet::invalidStoredValueIsRefused()
     const QStringList boxes = pressSet(&page, QStringLiteral("btnOk"));
     QVERIFY(m_device.writes.isEmpty());
     QCOMPARE(boxes.size(), 1);
-    QVERIFY(boxes.first().startsWith(m_main->m_language->getWord(QStringLiteral("strNetInvalid"))));
+    QVERIFY(boxes.first().startsWith(m_language->getWord(QStringLiteral("strNetInvalid"))));
 }
 
 void TstPageNetWorkSet::nothingWritten_data()
@@ -229,14 +222,14 @@ void TstPageNetWorkSet::nothingWritten()
         WgtMsgBox_H::setSelfCloseInterval(100);
         button.clear();
     } else if (how == QLatin1String("logged out")) {
-        FormMain::logout();
+        m_app.logOut();
     } else {
-        QTimer::singleShot(0, [] { FormMain::logout(); });
+        QTimer::singleShot(0, [this] { m_app.logOut(); });
     }
     const QStringList boxes = pressSet(&page, button);
     QVERIFY(m_device.writes.isEmpty());
     if (how == QLatin1String("dns conflict"))
-        QCOMPARE(boxes, QStringList{m_main->m_language->getWord(QStringLiteral("strDNSConflict"))});
+        QCOMPARE(boxes, QStringList{m_language->getWord(QStringLiteral("strDNSConflict"))});
 }
 
 void TstPageNetWorkSet::refusedWriteIsReported()
@@ -247,7 +240,7 @@ void TstPageNetWorkSet::refusedWriteIsReported()
     QTRY_COMPARE(field(&page, "m_leIpVal1")->text(), QStringLiteral("192.168.1.100"));
     const QStringList boxes = pressSet(&page, QStringLiteral("btnOk"));
     QCOMPARE(m_device.writes.size(), 1);
-    QCOMPARE(boxes.last(), m_main->m_language->getWord(QStringLiteral("strWriteRefused")));
+    QCOMPARE(boxes.last(), m_language->getWord(QStringLiteral("strWriteRefused")));
 }
 
 void TstPageNetWorkSet::dhcpMakesTheFieldsReadOnly()
@@ -279,11 +272,11 @@ void TstPageNetWorkSet::languageChangeKeepsTheMode()
 
 void TstPageNetWorkSet::wordsFitAndScreenshots()
 {
-    auto *page = new PageNetWorkSet(m_main);
+    auto *page = new PageNetWorkSet(&m_app.window);
     page->setGeometry(0, 70, 1200, 650);
     page->show();
     QTRY_COMPARE(field(page, "m_leIpVal1")->text(), QStringLiteral("192.168.1.100"));
-    const QStringList clipped = clippedTextsInLanguages(page, m_main->m_language);
+    const QStringList clipped = clippedTextsInLanguages(page, m_language);
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     QDir().mkpath(QStringLiteral(UPS_ARTIFACT_DIR));
     QVERIFY(page->grab().save(QStringLiteral(UPS_ARTIFACT_DIR "/network_static.png")));

@@ -5,8 +5,8 @@
 #include "CustomEventType.h"
 #include "LanguageInterface.h"
 #include "configini.h"
-#include "formmain.h"
 #include "pagetranslate.h"
+#include "testcontext.h"
 #include "textfit.h"
 
 namespace {
@@ -39,7 +39,6 @@ class TstPageTranslate : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void firstChoiceOfChinesePostsAndSaves();
     void highlightedButtonDoesNothing();
     void thirdButtonChoosesRussian();
@@ -55,7 +54,8 @@ private:
     }
     int click(PageTranslate *page, int n);
 
-    FormMain *m_main = nullptr;
+    LanguageInterface *m_language = nullptr;
+    TestContext m_app{nullptr, nullptr};
 };
 
 void TstPageTranslate::initTestCase()
@@ -64,15 +64,14 @@ void TstPageTranslate::initTestCase()
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     QFile::remove(programConfigPath());
     initConfigIni();
-    m_main = new FormMain;
-    QVERIFY(m_main->m_language);
-    m_main->show();
+    m_language = programPlugin<LanguageInterface>(QStringLiteral("wordbook"));
+    QVERIFY(m_language);
+    m_app.context.language = m_language;
+    // As the program starts under an English locale: the language set, recorded without its event.
+    m_language->setLanguage(1);
+    initLanguageId(1);
+    m_app.window.show();
     QCOMPARE(currentLanguageId(), 1);
-}
-
-void TstPageTranslate::cleanupTestCase()
-{
-    delete m_main;
 }
 
 int TstPageTranslate::click(PageTranslate *page, int n)
@@ -91,7 +90,7 @@ void TstPageTranslate::firstChoiceOfChinesePostsAndSaves()
     page.show();
     QVERIFY(click(&page, 1) > 0);
     QCOMPARE(storedLanguage(), QStringLiteral("0"));
-    QCOMPARE(m_main->m_language->getWord(QStringLiteral("strSure")), QString::fromUtf8("确定"));
+    QCOMPARE(m_language->getWord(QStringLiteral("strSure")), QString::fromUtf8("确定"));
     QCOMPARE(page.currentLanguage(), 0);
     QVERIFY(click(&page, 2) > 0);
     QCOMPARE(storedLanguage(), QStringLiteral("1"));
@@ -115,7 +114,7 @@ void TstPageTranslate::thirdButtonChoosesRussian()
     QVERIFY(!button(&page, 3)->icon().isNull());
     QVERIFY(click(&page, 3) > 0);
     QCOMPARE(storedLanguage(), QStringLiteral("2"));
-    QCOMPARE(m_main->m_language->getWord(QStringLiteral("strSure")), QStringLiteral("OK"));
+    QCOMPARE(m_language->getWord(QStringLiteral("strSure")), QStringLiteral("OK"));
     QCOMPARE(click(&page, 2) > 0, true);
 }
 
@@ -158,11 +157,11 @@ void TstPageTranslate::showingFollowsTheActiveLanguage()
 
 void TstPageTranslate::wordsFitAndScreenshot()
 {
-    auto *page = new PageTranslate(m_main);
+    auto *page = new PageTranslate(&m_app.window);
     page->setWindowFlags(Qt::Widget);
     page->setGeometry(0, 70, 1200, 542);
     page->show();
-    const QStringList clipped = clippedTextsInLanguages(page, m_main->m_language);
+    const QStringList clipped = clippedTextsInLanguages(page, m_language);
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     QDir().mkpath(QStringLiteral(UPS_ARTIFACT_DIR));
     QVERIFY(page->grab().save(QStringLiteral(UPS_ARTIFACT_DIR "/language_page.png")));

@@ -4,7 +4,7 @@
 #include "commandwrite.h"
 #include "fakecommunicate.h"
 #include "fakelanguage.h"
-#include "formmain.h"
+#include "testcontext.h"
 #include "wgtmsgbox_h.h"
 
 using Rows = FakeCommunicate::Rows;
@@ -24,7 +24,6 @@ class TstCommandWrite : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
 
     void confirmAndWrite_data();
@@ -37,34 +36,22 @@ private slots:
     void report();
 
 private:
-    FormMain *m_main = nullptr;
-    CommunicateInterface *m_ownCommunicate = nullptr;
     FakeCommunicate m_comm;
     FakeLanguage m_language;
+    TestContext m_app{&m_comm, &m_language};
 };
 
 void TstCommandWrite::initTestCase()
 {
-    m_main = new FormMain;
-    m_ownCommunicate = m_main->m_communicate;
-    m_main->m_communicate = &m_comm;
-    m_main->m_language = &m_language;
-    // Message boxes are children of the main window, so it is shown.
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
-}
-
-void TstCommandWrite::cleanupTestCase()
-{
-    m_main->m_communicate = m_ownCommunicate;
-    m_main->m_language = nullptr;
-    delete m_main;
+    // Message boxes are children of the context's window, so it is shown.
+    m_app.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_app.window));
 }
 
 void TstCommandWrite::init()
 {
     m_comm = FakeCommunicate();
-    m_main->m_user.auth = -1;
+    m_app.context.user.auth = -1;
     WgtMsgBox_H::setSelfCloseInterval(5000);
 }
 
@@ -166,16 +153,16 @@ void TstCommandWrite::confirmAndWrite()
     QFETCH(int, frameOffset);
     QFETCH(CommandWrite::Answer, answer);
     QFETCH(CommandWrite::Outcome, outcome);
-    m_main->m_user.auth = level;
+    m_app.context.user.auth = level;
     m_comm.answerWrites = replied;
     m_comm.writeRows = rows;
     m_comm.replyFrameOffset = frameOffset;
     if (button.isEmpty())
         WgtMsgBox_H::setSelfCloseInterval(100);
 
-    BoxAnswer operatorAnswer(m_main, button);
+    BoxAnswer operatorAnswer(&m_app.window, button);
     if (logoutWhileAsking)
-        operatorAnswer.beforeAnswer = [this] { m_main->m_user.auth = -1; };
+        operatorAnswer.beforeAnswer = [this] { m_app.context.user.auth = -1; };
     // The parameter grid's kind of write: its own frame id, the device it shows.
     const RequestRecord request = RequestRecord::write(QStringLiteral("20004,20013"), QStringLiteral("65535,127"),
                                                        1400, 2, 3);
@@ -213,10 +200,10 @@ void TstCommandWrite::freshFrameIdWhenNoneGiven()
 
 void TstCommandWrite::writeWithoutRequestPath()
 {
-    m_main->m_communicate = nullptr;
+    m_app.context.communicate = nullptr;
     const CommandWrite::Outcome outcome =
         CommandWrite::write(RequestRecord::write(QStringLiteral("20011"), QStringLiteral("1"), 0));
-    m_main->m_communicate = &m_comm;
+    m_app.context.communicate = &m_comm;
     QCOMPARE(outcome, CommandWrite::Outcome::NotSent);
     QVERIFY(m_comm.writes.isEmpty());
 }
@@ -242,7 +229,7 @@ void TstCommandWrite::report()
     QFETCH(QString, successKey);
     QFETCH(QStringList, shown);
 
-    BoxAnswer operatorAnswer(m_main, QStringLiteral("btnOk"));
+    BoxAnswer operatorAnswer(&m_app.window, QStringLiteral("btnOk"));
     const QByteArray key = successKey.toLatin1();
     CommandWrite::report(outcome, key.isEmpty() ? nullptr : key.constData());
     QCOMPARE(operatorAnswer.texts, shown);

@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "fakelanguage.h"
-#include "formmain.h"
+#include "testcontext.h"
 #include "wgtmsgbox_h.h"
 
 namespace {
@@ -32,7 +32,6 @@ class TstMsgBox : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void buttonsAndResults_data();
     void buttonsAndResults();
@@ -41,27 +40,21 @@ private slots:
     void wordsOnceAndPlainText();
 
 private:
-    FormMain *m_main = nullptr;
     FakeLanguage m_language;
+    TestContext m_app{nullptr, nullptr};
 };
 
 void TstMsgBox::initTestCase()
 {
     WgtMsgBox_H::setSelfCloseInterval(kSelfCloseMs);
-    m_main = new FormMain;
     // A box only ends by closing itself while it is visible, so the window it covers is shown.
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
-}
-
-void TstMsgBox::cleanupTestCase()
-{
-    delete m_main;
+    m_app.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_app.window));
 }
 
 void TstMsgBox::init()
 {
-    m_main->m_language = nullptr;
+    m_app.context.language = nullptr;
 }
 
 void TstMsgBox::buttonsAndResults_data()
@@ -93,7 +86,7 @@ void TstMsgBox::buttonsAndResults()
     QFETCH(int, result);
     QFETCH(int, recCount);
 
-    WgtMsgBox_H box(QStringLiteral("message"), type, FormMain::instance());
+    WgtMsgBox_H box(QStringLiteral("message"), type, &m_app.window);
     QSignalSpy rec(&box, &WgtMsgBox_H::rec);
     QRect geometryWhileOpen;
     bool endedBeforeRec = true;
@@ -128,7 +121,7 @@ void TstMsgBox::buttonsAndResults()
 void TstMsgBox::selfCloseCountsFromConstruction()
 {
     {
-        WgtMsgBox_H box(QStringLiteral("late"), 2, FormMain::instance());
+        WgtMsgBox_H box(QStringLiteral("late"), 2, &m_app.window);
         QTest::qWait(kSelfCloseMs / 2);
         guardAgainstHanging(box);
         QElapsedTimer clock;
@@ -138,7 +131,7 @@ void TstMsgBox::selfCloseCountsFromConstruction()
     }
     {
         // Its time ran out before exec(): the box still ends, at once, as Cancel.
-        WgtMsgBox_H box(QStringLiteral("too late"), 1, FormMain::instance());
+        WgtMsgBox_H box(QStringLiteral("too late"), 1, &m_app.window);
         QTest::qWait(kSelfCloseMs + 100);
         guardAgainstHanging(box);
         QElapsedTimer clock;
@@ -153,16 +146,16 @@ void TstMsgBox::pollTimerTicksDuringExec()
     int ticks = 0;
     int postedSeen = 0;
     QObject receiver;
-    connect(m_main->m_timer, &QTimer::timeout, &receiver, [&] { ++ticks; });
-    m_main->m_timer->start(20);
+    connect(&m_app.pollTimer, &QTimer::timeout, &receiver, [&] { ++ticks; });
+    m_app.pollTimer.start(20);
 
-    WgtMsgBox_H box(QStringLiteral("waiting"), 2, FormMain::instance());
+    WgtMsgBox_H box(QStringLiteral("waiting"), 2, &m_app.window);
     QTimer::singleShot(0, &receiver, [&] {
         QMetaObject::invokeMethod(&receiver, [&] { ++postedSeen; }, Qt::QueuedConnection);
     });
     QTimer::singleShot(250, &box, [&] { button(box, "btnOk")->click(); });
     QCOMPARE(box.exec(), 1);
-    m_main->stopPollTimer();
+    m_app.pollTimer.stop();
 
     QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
     QCOMPARE(postedSeen, 1);
@@ -172,15 +165,15 @@ void TstMsgBox::wordsOnceAndPlainText()
 {
     {
         // No language plug-in: the buttons are simply empty.
-        WgtMsgBox_H box(QStringLiteral("x"), 2, FormMain::instance());
+        WgtMsgBox_H box(QStringLiteral("x"), 2, &m_app.window);
         QCOMPARE(button(box, "btnOk")->text(), QString());
         QCOMPARE(button(box, "btnCancel")->text(), QString());
     }
 
-    m_main->m_language = &m_language;
+    m_app.context.language = &m_language;
     m_language.prefix = QStringLiteral("en:");
     const QString markup = QStringLiteral("<b>Battery</b> & <i>load</i>");
-    WgtMsgBox_H box(markup, 0, FormMain::instance());
+    WgtMsgBox_H box(markup, 0, &m_app.window);
     QCOMPARE(button(box, "btnOk")->text(), QStringLiteral("en:strSure"));
     QCOMPARE(button(box, "btnCancel")->text(), QStringLiteral("en:strEsc"));
 

@@ -7,17 +7,14 @@
 
 #include "CustomEventType.h"
 #include "fakecommunicate.h"
-#include "formmain.h"
 #include "pollwhileshown.h"
+#include "testcontext.h"
 
 class TstPollWhileShown : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-
     void pollsWhileShown_data();
     void pollsWhileShown();
     void endsWithItsOwner();
@@ -32,27 +29,16 @@ private:
     // Runs the shared poll timer for a few ticks and returns how many there were.
     int tick();
 
-    FormMain *m_main = nullptr;
+    TestContext m_app{nullptr, nullptr};
 };
-
-void TstPollWhileShown::initTestCase()
-{
-    m_main = new FormMain;
-    QVERIFY(m_main->m_timer);
-}
-
-void TstPollWhileShown::cleanupTestCase()
-{
-    delete m_main;
-}
 
 int TstPollWhileShown::tick()
 {
-    QSignalSpy ticks(m_main->m_timer, &QTimer::timeout);
-    m_main->m_timer->start(5);
+    QSignalSpy ticks(&m_app.pollTimer, &QTimer::timeout);
+    m_app.pollTimer.start(5);
     if (!QTest::qWaitFor([&] { return ticks.count() >= 3; }))
         qWarning() << "the poll timer did not tick";
-    m_main->m_timer->stop();
+    m_app.pollTimer.stop();
     return ticks.count();
 }
 
@@ -187,8 +173,7 @@ void TstPollWhileShown::readsOnlyWhileTheDeviceAnswers()
 
     FakeCommunicate core;
     core.linkState = state;
-    CommunicateInterface *realCore = m_main->m_communicate;
-    m_main->m_communicate = withCore ? &core : nullptr;
+    m_app.context.communicate = withCore ? &core : nullptr;
     QObject owner;
     int polls = 0;
     int blanks = 0;
@@ -198,7 +183,7 @@ void TstPollWhileShown::readsOnlyWhileTheDeviceAnswers()
     plain.shown();
     gated.poll();
     const int ticks = tick();
-    m_main->m_communicate = realCore;
+    m_app.context.communicate = nullptr;
 
     // Asked before every read, at show, at once and on every tick; a view without a blank
     // state is never asked.
@@ -223,8 +208,7 @@ void TstPollWhileShown::followsItsOwner()
     QFETCH(int, readsOnShow);
 
     FakeCommunicate core;
-    CommunicateInterface *realCore = m_main->m_communicate;
-    m_main->m_communicate = &core;
+    m_app.context.communicate = &core;
     QWidget owner;
     int polls = 0;
     int blanks = 0;
@@ -252,7 +236,7 @@ void TstPollWhileShown::followsItsOwner()
     QVERIFY(!poll.active());
     polls = 0;
     tick();
-    m_main->m_communicate = realCore;
+    m_app.context.communicate = nullptr;
     QCOMPARE(polls, 0);
 }
 

@@ -6,9 +6,8 @@
 #include "CustomEventType.h"
 #include "boxanswer.h"
 #include "customevent.h"
-#include "fakesettingswindow.h"
-#include "formmain.h"
 #include "p_keyboard.h"
+#include "settingscontext.h"
 #include "wgtcommsetting.h"
 #include "wgtmsgbox_h.h"
 
@@ -28,7 +27,6 @@ class TstCommSetting : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
 
     void readMapping_data();
@@ -52,30 +50,23 @@ private:
     template<typename T>
     T *w(wgtcommsetting &page, const char *name) { return page.findChild<T *>(QString::fromLatin1(name)); }
 
-    FakeSettingsWindow m_window;
-    FormMain *m_main = nullptr;
+    SettingsContext m_settings;
 };
 
 void TstCommSetting::initTestCase()
 {
-    QVERIFY(m_window.open());
-    m_main = m_window.window();
-}
-
-void TstCommSetting::cleanupTestCase()
-{
-    m_window.close();
+    QVERIFY(m_settings.open());
 }
 
 void TstCommSetting::init()
 {
-    m_window.reset();
+    m_settings.reset();
 }
 
 void TstCommSetting::serve(const QStringList &rows)
 {
     for (int i = 0; i < rows.size() && i < kIds.size(); ++i)
-        m_window.device.values[kIds.at(i)] = rows.at(i);
+        m_settings.device.values[kIds.at(i)] = rows.at(i);
 }
 
 void TstCommSetting::readInto(wgtcommsetting &page, const QStringList &rows)
@@ -86,7 +77,7 @@ void TstCommSetting::readInto(wgtcommsetting &page, const QStringList &rows)
 
 QStringList TstCommSetting::pressSet(wgtcommsetting &page, const QString &button)
 {
-    BoxAnswer answer(m_main, button);
+    BoxAnswer answer(m_settings.window(), button);
     w<QPushButton>(page, "btnOk")->click();
     return answer.texts;
 }
@@ -121,10 +112,10 @@ void TstCommSetting::readMapping()
     QVERIFY(!w<QPushButton>(page, "btnOk")->isEnabled());
     readInto(page, rows);
 
-    QCOMPARE(m_window.device.reads.size(), 1);
-    QCOMPARE(m_window.device.reads.first().vIdList, kReadIds);
-    QCOMPARE(m_window.device.reads.first().devType, 2);
-    QCOMPARE(m_window.device.reads.first().readBit, 2);
+    QCOMPARE(m_settings.device.reads.size(), 1);
+    QCOMPARE(m_settings.device.reads.first().vIdList, kReadIds);
+    QCOMPARE(m_settings.device.reads.first().devType, 2);
+    QCOMPARE(m_settings.device.reads.first().readBit, 2);
     QTEST(w<QLineEdit>(page, "lineEditAddr232")->text(), "addr232");
     QTEST(w<QComboBox>(page, "comBoxPro232")->currentIndex(), "prot232");
     QTEST(w<QComboBox>(page, "cmboxBaudRate232")->currentIndex(), "baud232");
@@ -148,8 +139,8 @@ void TstCommSetting::repliesIgnored()
 {
     QFETCH(int, extraRows);
     QFETCH(int, frameOffset);
-    m_window.device.dropRows = -extraRows;
-    m_window.device.readFrameOffset = frameOffset;
+    m_settings.device.dropRows = -extraRows;
+    m_settings.device.readFrameOffset = frameOffset;
 
     wgtcommsetting page;
     readInto(page, {"5", "2290", "407", "2791", "7", "2289", "410"});
@@ -205,27 +196,27 @@ void TstCommSetting::write()
     w<QLineEdit>(page, "lineEditAddr485")->setText(addr485);
 
     QCOMPARE(pressSet(page), (QStringList{"en:strConfirm", "en:strSetSuc"}));
-    QCOMPARE(m_window.device.writes.size(), 1);
-    const RequestRecord &cmd = m_window.device.writes.first();
+    QCOMPARE(m_settings.device.writes.size(), 1);
+    const RequestRecord &cmd = m_settings.device.writes.first();
     QCOMPARE(cmd.type, 2);
     QCOMPARE(cmd.devType, 2);
     QCOMPARE(cmd.devId, 0);
     QCOMPARE(cmd.readBit, 2);
     QCOMPARE(cmd.vIdList, kWriteIds);
     QCOMPARE(cmd.value, value);
-    QCOMPARE(m_window.device.reads.size(), 1);   // no read follows the write
+    QCOMPARE(m_settings.device.reads.size(), 1);   // no read follows the write
 }
 
 void TstCommSetting::noWriteBeforeARead()
 {
-    m_window.device.answerReads = false;
-    m_window.device.answerWrites = false;
+    m_settings.device.answerReads = false;
+    m_settings.device.answerWrites = false;
     wgtcommsetting page;
     page.requestData();
     QVERIFY(!w<QPushButton>(page, "btnOk")->isEnabled());
     QCOMPARE(pressSet(page), QStringList());
     page.onBtnOkClicked(false);
-    QCOMPARE(m_window.device.writes.size(), 0);
+    QCOMPARE(m_settings.device.writes.size(), 0);
 }
 
 void TstCommSetting::noWrite_data()
@@ -246,22 +237,22 @@ void TstCommSetting::noWrite()
     QFETCH(int, level);
     QFETCH(int, groupLevel);
     WgtMsgBox_H::setSelfCloseInterval(200);
-    m_main->m_user.auth = level;
+    m_settings.app.context.user.auth = level;
 
     wgtcommsetting page;
     page.setWriteLevel(groupLevel);
     readInto(page, {"5", "2290", "407", "2791", "7", "2289", "410"});
     QCOMPARE(pressSet(page, button), QStringList{"en:strConfirm"});
-    QCOMPARE(m_window.device.writes.size(), 0);
+    QCOMPARE(m_settings.device.writes.size(), 0);
 }
 
 void TstCommSetting::refusedRowReported()
 {
-    m_window.device.writeSts = QStringLiteral("0");
+    m_settings.device.writeSts = QStringLiteral("0");
     wgtcommsetting page;
     readInto(page, {"5", "2290", "407", "2791", "7", "2289", "410"});
     QCOMPARE(pressSet(page), (QStringList{"en:strConfirm", "en:strWriteRefused"}));
-    QCOMPARE(m_window.device.writes.size(), 1);
+    QCOMPARE(m_settings.device.writes.size(), 1);
 }
 
 void TstCommSetting::oneReadAfterEachShowing()
@@ -269,19 +260,19 @@ void TstCommSetting::oneReadAfterEachShowing()
     serve({"5", "2290", "407", "2791", "7", "2289", "410"});
     wgtcommsetting page;
     page.show();
-    QCOMPARE(m_window.device.reads.size(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(m_window.device.reads.size(), 1, 1000);
+    QCOMPARE(m_settings.device.reads.size(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_settings.device.reads.size(), 1, 1000);
     QCOMPARE(w<QLineEdit>(page, "lineEditAddr232")->text(), QStringLiteral("5"));
 
     // A read scheduled before the page was hidden again still runs, and its reply is shown.
-    m_window.device.values[20031] = QStringLiteral("6");
+    m_settings.device.values[20031] = QStringLiteral("6");
     page.hide();
     page.show();
     page.hide();
-    QTRY_COMPARE_WITH_TIMEOUT(m_window.device.reads.size(), 2, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_settings.device.reads.size(), 2, 1000);
     QCOMPARE(w<QLineEdit>(page, "lineEditAddr232")->text(), QStringLiteral("6"));
     QTest::qWait(300);
-    QCOMPARE(m_window.device.reads.size(), 2);   // no periodic poll
+    QCOMPARE(m_settings.device.reads.size(), 2);   // no periodic poll
 }
 
 void TstCommSetting::keypadOnAddressFields()
@@ -329,7 +320,7 @@ void TstCommSetting::languageRelabelsBaudsKeepingSelection()
     QCOMPARE(baud->currentText(), QStringLiteral("en:407"));
     QCOMPARE(w<QPushButton>(page, "btnOk")->text(), QStringLiteral("en:strSet"));
 
-    m_window.language.setLanguage(0);
+    m_settings.language.setLanguage(0);
     sendCustomEvent(&page, eEventLanguage);
     QCOMPARE(baud->currentIndex(), 1);
     QCOMPARE(baud->currentText(), QStringLiteral("lang0:407"));
@@ -340,7 +331,7 @@ void TstCommSetting::languageRelabelsBaudsKeepingSelection()
 
     // The write still sends the device's numbers.
     QCOMPARE(pressSet(page), (QStringList{"lang0:strConfirm", "lang0:strSetSuc"}));
-    QCOMPARE(m_window.device.writes.first().value, QStringLiteral("5,2290,407,2791,7,2289,410"));
+    QCOMPARE(m_settings.device.writes.first().value, QStringLiteral("5,2290,407,2791,7,2289,410"));
 }
 
 QTEST_MAIN(TstCommSetting)

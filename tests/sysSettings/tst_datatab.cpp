@@ -8,10 +8,9 @@
 #include "CustomEventType.h"
 #include "datatabwidget.h"
 #include "fakeprotocolmap.h"
-#include "fakesettingswindow.h"
-#include "formmain.h"
 #include "gridwidget.h"
 #include "itemwidget.h"
+#include "settingscontext.h"
 #include "wgtmsgbox_h.h"
 #include "wgtpagecontrol.h"
 
@@ -39,7 +38,7 @@ Ids range(int first, int count)
 
 void tick()
 {
-    QMetaObject::invokeMethod(FormMain::instance()->m_timer, "timeout");
+    QMetaObject::invokeMethod(AppContext::current()->pollTimer, "timeout");
 }
 
 } // namespace
@@ -51,7 +50,6 @@ class TstDataTab : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
 
     void pages_data();
@@ -70,35 +68,28 @@ private:
         return table.findChild<wgtPageControl *>()->findChild<QLabel *>(QStringLiteral("lblPage"))->text();
     }
 
-    FakeSettingsWindow m_window;
-    FormMain *m_main = nullptr;
+    SettingsContext m_settings;
 };
 
 void TstDataTab::initTestCase()
 {
-    QVERIFY(m_window.open());
-    m_main = m_window.window();
-}
-
-void TstDataTab::cleanupTestCase()
-{
-    m_window.close();
+    QVERIFY(m_settings.open());
 }
 
 void TstDataTab::init()
 {
-    m_window.reset();
-    m_main->m_timer->stop();
+    m_settings.reset();
+    m_settings.app.pollTimer.stop();
 }
 
 Ids TstDataTab::takeReads()
 {
     Ids frames;
-    for (const RequestRecord &r : qAsConst(m_window.device.reads)) {
+    for (const RequestRecord &r : qAsConst(m_settings.device.reads)) {
         if (r.frameId == DataTabWidget::kShowFrameId || r.frameId == DataTabWidget::kPollFrameId)
             frames.append(r.frameId);
     }
-    m_window.device.reads.clear();
+    m_settings.device.reads.clear();
     return frames;
 }
 
@@ -166,8 +157,8 @@ void TstDataTab::readSequence()
     stack.setCurrentWidget(table);
     tick();
     QCOMPARE(takeReads(), Ids{});
-    QVERIFY(m_main->m_timer->isActive());
-    QCOMPARE(m_main->m_timer->interval(), 1000);
+    QVERIFY(m_settings.app.pollTimer.isActive());
+    QCOMPARE(m_settings.app.pollTimer.interval(), 1000);
     stack.setCurrentWidget(other);
 
     // A group chosen while another page is shown: the menu switches first, then hands it over.
@@ -181,13 +172,13 @@ void TstDataTab::readSequence()
     tick();
     tick();
     QCOMPARE(takeReads(), (Ids{1300, 1300}));
-    QCOMPARE(m_window.device.reads.size(), 0);
+    QCOMPARE(m_settings.device.reads.size(), 0);
 
     // Each read asks for the shown page, folded into a range.
     tick();
-    QCOMPARE(m_window.device.reads.last().vIdList, QStringLiteral("30200-30211"));
-    QCOMPARE(m_window.device.reads.last().devType, 2);
-    QCOMPARE(m_window.device.reads.last().devId, 0);
+    QCOMPARE(m_settings.device.reads.last().vIdList, QStringLiteral("30200-30211"));
+    QCOMPARE(m_settings.device.reads.last().devType, 2);
+    QCOMPARE(m_settings.device.reads.last().devId, 0);
     takeReads();
 
     stack.setCurrentWidget(other);
@@ -204,23 +195,23 @@ void TstDataTab::pageChangeReads()
 {
     DataTabWidget table(1, GroupStruct(), 12);
     table.updateTabWidget(makeGroup(4357, 2, 26, 30200), kDevice);
-    m_window.device.reads.clear();
+    m_settings.device.reads.clear();
     auto *pager = table.findChild<wgtPageControl *>();
 
     pager->setCurrentPage(3);
     QCOMPARE(pageLabel(table), QStringLiteral("3/3"));
     QCOMPARE(idsOf(table.pageParas()), (Ids{30224, 30225}));
-    QCOMPARE(m_window.device.reads.size(), 1);
-    QCOMPARE(m_window.device.reads.last().frameId, 1300);
-    QCOMPARE(m_window.device.reads.last().vIdList, QStringLiteral("30224-30225"));
+    QCOMPARE(m_settings.device.reads.size(), 1);
+    QCOMPARE(m_settings.device.reads.last().frameId, 1300);
+    QCOMPARE(m_settings.device.reads.last().vIdList, QStringLiteral("30224-30225"));
 
     // The pager's up arrow on page 1 lays out and reads page 1 again.
     pager->setCurrentPage(1);
-    m_window.device.reads.clear();
+    m_settings.device.reads.clear();
     QTest::mouseClick(pager->findChild<QWidget *>(QStringLiteral("btnUp")), Qt::LeftButton);
     QCOMPARE(table.currentPage(), 1);
-    QCOMPARE(m_window.device.reads.size(), 1);
-    QCOMPARE(m_window.device.reads.last().vIdList, QStringLiteral("30200-30211"));
+    QCOMPARE(m_settings.device.reads.size(), 1);
+    QCOMPARE(m_settings.device.reads.last().vIdList, QStringLiteral("30200-30211"));
 }
 
 void TstDataTab::languageRefreshesKeepingPage()
@@ -238,7 +229,7 @@ void TstDataTab::languageRefreshesKeepingPage()
     QCOMPARE(list->itemText(1), QStringLiteral("en:11"));
 
     // The shell posts the event to every widget; the table may hear it before its rows do.
-    m_window.language.setLanguage(0);
+    m_settings.language.setLanguage(0);
     QCoreApplication::postEvent(&table, new QEvent(QEvent::Type(eEventLanguage)));
     for (QWidget *w : table.findChildren<QWidget *>())
         QCoreApplication::postEvent(w, new QEvent(QEvent::Type(eEventLanguage)));
@@ -263,11 +254,11 @@ void TstDataTab::editRefusedAfterLogoutWhileAsking()
     bool asked = false;
     QTimer watcher;
     connect(&watcher, &QTimer::timeout, [&] {
-        for (WgtMsgBox_H *box : m_main->findChildren<WgtMsgBox_H *>()) {
+        for (WgtMsgBox_H *box : m_settings.window()->findChildren<WgtMsgBox_H *>()) {
             if (!box->isVisible() || asked)
                 continue;
             asked = true;
-            FormMain::logout();
+            m_settings.app.logOut();
             box->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
         }
     });
@@ -275,7 +266,7 @@ void TstDataTab::editRefusedAfterLogoutWhileAsking()
     row->changeVal(QStringLiteral("42"));
     QTRY_VERIFY(asked);
     QCoreApplication::processEvents();
-    QCOMPARE(m_window.device.writes.size(), 0);
+    QCOMPARE(m_settings.device.writes.size(), 0);
 }
 
 void TstDataTab::groupLevelReachesTheGridAndClearingForgets()
@@ -290,10 +281,10 @@ void TstDataTab::groupLevelReachesTheGridAndClearingForgets()
     table.clearGroup();
     QCOMPARE(grid->writeLevel(), 0);
     QCOMPARE(table.dev().devType, -1);
-    m_window.device.reads.clear();
+    m_settings.device.reads.clear();
     table.setCurPage(1);
     grid->sendCmdDatavID(1300);
-    QCOMPARE(m_window.device.reads.size(), 0);
+    QCOMPARE(m_settings.device.reads.size(), 0);
 }
 
 QTEST_MAIN(TstDataTab)

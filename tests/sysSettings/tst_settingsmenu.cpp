@@ -9,11 +9,10 @@
 #include "datatabwidget.h"
 #include "fakelanguage.h"
 #include "fakeprotocolmap.h"
-#include "fakesettingswindow.h"
 #include "customevent.h"
-#include "formmain.h"
 #include "pagegroup.h"
 #include "pagesystemsettings.h"
+#include "settingscontext.h"
 #include "usermodified.h"
 #include "wgtcommsetting.h"
 #include "wgtshowset.h"
@@ -45,7 +44,6 @@ class TstSettingsMenu : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
 
     void filter_data();
@@ -74,30 +72,19 @@ private:
     }
     void login(int level)
     {
-        m_main->m_user.auth = level;
-        m_main->m_user.usr = level < 0 ? QString() : QStringLiteral("someone");
+        m_app.context.user.auth = level;
+        m_app.context.user.usr = level < 0 ? QString() : QStringLiteral("someone");
     }
 
-    FormMain *m_main = nullptr;
     FakeCommunicate m_device;
     FakeLanguage m_language;
     FakeProtocolMap m_protocol;
+    TestContext m_app{&m_device, &m_language};
 };
 
 void TstSettingsMenu::initTestCase()
 {
-    m_main = new FormMain;
-    m_main->m_communicate = &m_device;
-    m_main->m_language = &m_language;
-    m_main->m_protocol = &m_protocol;
-}
-
-void TstSettingsMenu::cleanupTestCase()
-{
-    m_main->m_communicate = nullptr;
-    m_main->m_language = nullptr;
-    m_main->m_protocol = nullptr;
-    delete m_main;
+    m_app.context.protocol = &m_protocol;
 }
 
 void TstSettingsMenu::init()
@@ -293,7 +280,7 @@ void TstSettingsMenu::logoutLeavesNoGroupAndNoReads()
     QCOMPARE(menu->stack()->currentIndex(), int(PageGroup::TablePage));
     QVERIFY(tableReads() > 0);
 
-    FormMain::logout();
+    m_app.logOut();
     QCoreApplication::processEvents();
 
     QVERIFY(menu->visibleGroups().isEmpty());
@@ -303,7 +290,7 @@ void TstSettingsMenu::logoutLeavesNoGroupAndNoReads()
     for (QAbstractButton *button : groupButtons(menu))
         QVERIFY(!button->isEnabled());
     m_device.reads.clear();
-    QMetaObject::invokeMethod(m_main->m_timer, "timeout");
+    QMetaObject::invokeMethod(&m_app.pollTimer, "timeout");
     table->setCurPage(1);
     sendCustomEvent(table, eEventLanguage);
     QCOMPARE(tableReads(), 0);
@@ -354,10 +341,10 @@ void TstSettingsMenu::languageRelabelsKeepingSelection()
 
 void TstSettingsMenu::noProtocolNoGroups()
 {
-    m_main->m_protocol = nullptr;
+    m_app.context.protocol = nullptr;
     login(4);
     PageSystemSettings page(0);
-    m_main->m_protocol = &m_protocol;
+    m_app.context.protocol = &m_protocol;
     PageGroup *menu = page.pageGroup();
     QVERIFY(menu->visibleGroups().isEmpty());
     QCOMPARE(menu->groupPageCount(), 0);

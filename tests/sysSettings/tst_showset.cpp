@@ -16,9 +16,9 @@
 #include "fakecommunicate.h"
 #include "fakelanguage.h"
 #include "exportfiledialog.h"
-#include "formmain.h"
 #include "lineeditext.h"
 #include "numberrule.h"
+#include "testcontext.h"
 #include "wgtmsgbox_h.h"
 #include "wgtshowset.h"
 #include "wgtwait.h"
@@ -74,7 +74,6 @@ class TstShowSet : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
 
     void readsPerSet_data();
@@ -118,10 +117,10 @@ private:
     template<typename T>
     T *w(wgtShowSet &page, const char *name) { return page.findChild<T *>(QString::fromLatin1(name)); }
 
-    FormMain *m_main = nullptr;
     FakeCommunicate m_device;
     FakeLanguage m_language;
     FakeGroups m_groups;
+    TestContext m_app{&m_device, &m_language};
     QTemporaryDir m_dir;
     QString m_chosen;
 };
@@ -129,12 +128,9 @@ private:
 void TstShowSet::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_main = new FormMain;
-    m_main->m_communicate = &m_device;
-    m_main->m_language = &m_language;
-    m_main->m_protocol = &m_groups;
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    m_app.context.protocol = &m_groups;
+    m_app.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_app.window));
     const QList<GroupStruct> groups{
         group(3, 0, {para(30001, 3, 0, 100, {}, 1), para(30002, 4, 0, 0, {11, 12}), para(30003, 2)}),
         group(0, 0, {para(30010, 3, 0, 10)}),
@@ -148,14 +144,6 @@ void TstShowSet::initTestCase()
     ExportFileDialog::setAnswerForTests([this](const QString &) { return m_chosen; });
 }
 
-void TstShowSet::cleanupTestCase()
-{
-    m_main->m_communicate = nullptr;
-    m_main->m_language = nullptr;
-    m_main->m_protocol = nullptr;
-    delete m_main;
-}
-
 void TstShowSet::init()
 {
     m_device = FakeCommunicate();
@@ -164,14 +152,14 @@ void TstShowSet::init()
     m_device.writeSts = QStringLiteral("1");
     for (auto it = kDeviceValues.cbegin(); it != kDeviceValues.cend(); ++it)
         m_device.values.insert(it.key(), it.value());
-    m_main->m_user.auth = 3;
+    m_app.context.user.auth = 3;
     m_chosen.clear();
     WgtMsgBox_H::setSelfCloseInterval(5000);
 }
 
 QStringList TstShowSet::press(QPushButton *button, const QString &answer)
 {
-    BoxAnswer answers(m_main, answer);
+    BoxAnswer answers(&m_app.window, answer);
     button->click();
     return answers.texts;
 }
@@ -264,14 +252,14 @@ void TstShowSet::moduleListRefilled()
 
 void TstShowSet::rightsFollowLogin()
 {
-    m_main->m_user.auth = -1;
+    m_app.context.user.auth = -1;
     wgtShowSet page(0);
     wgtShowSet other(2);
     QVERIFY(w<QWidget>(page, "widget_4")->isHidden());
-    m_main->m_user.auth = 3;
+    m_app.context.user.auth = 3;
     sendCustomEvent(&page, eEventLogin);
     QVERIFY(!w<QWidget>(page, "widget_4")->isHidden());
-    m_main->m_user.auth = 2;
+    m_app.context.user.auth = 2;
     sendCustomEvent(&page, eEventLogin);
     QVERIFY(w<QWidget>(page, "widget_4")->isHidden());
     QVERIFY(!w<QWidget>(page, "widget_6")->isHidden());
@@ -345,13 +333,13 @@ void TstShowSet::noWrite()
     wgtShowSet page(0);
     page.setWriteLevel(3);
     page.getVal();
-    m_main->m_user.auth = level;
+    m_app.context.user.auth = level;
     w<QLineEdit>(page, "lineEdit")->setText("ABC");
     w<QLineEdit>(page, "lineEditCompany")->setText("ABC");
     w<QLineEdit>(page, "lineEditSN")->setText("0123456789AB");
-    BoxAnswer answers(m_main, answer);
+    BoxAnswer answers(&m_app.window, answer);
     if (logoutInBox)
-        answers.beforeAnswer = [this] { m_main->m_user.auth = -1; };
+        answers.beforeAnswer = [this] { m_app.context.user.auth = -1; };
     page.findChild<QPushButton *>(button)->click();
     if (answer.isEmpty())
         QTRY_COMPARE(answers.texts.size(), 1);
@@ -443,7 +431,7 @@ void TstShowSet::moduleCommand()
     QCOMPARE(m_device.writes.first().value, QStringLiteral("2561"));
 
     // The module left the mask while the box was open.
-    BoxAnswer answers(m_main, QStringLiteral("btnOk"));
+    BoxAnswer answers(&m_app.window, QStringLiteral("btnOk"));
     answers.beforeAnswer = [&] {
         m_device.values[10017] = "1";
         page.getVal();
@@ -563,7 +551,7 @@ void TstShowSet::exportFailures()
     QFETCH(int, level);
     QFETCH(QString, texts);
     wgtShowSet page(2);
-    m_main->m_user.auth = level;
+    m_app.context.user.auth = level;
     m_device.answerReads = answer;
     m_device.dropRows = rowsMissing;
     QCOMPARE(exportTo(page, name.isEmpty() ? name : m_dir.filePath(name)), texts);
@@ -585,8 +573,8 @@ void TstShowSet::roundTrip()
 
     // Cancel at the summary, or a logout during it, writes nothing.
     import(page, m_dir.filePath("trip.xlsx"), QStringLiteral("btnCancel"));
-    BoxAnswer answers(m_main, QStringLiteral("btnOk"));
-    answers.beforeAnswer = [this] { m_main->m_user.auth = -1; };
+    BoxAnswer answers(&m_app.window, QStringLiteral("btnOk"));
+    answers.beforeAnswer = [this] { m_app.context.user.auth = -1; };
     m_chosen = m_dir.filePath("trip.xlsx");
     w<QPushButton>(page, "pushButton_3")->click();
     QCOMPARE(m_device.writes.size(), 1);
@@ -719,7 +707,7 @@ void TstShowSet::importProgress()
     bool reportedEarly = false;
     // The device answers one row, then the other, while the busy box is up.
     const auto busyBox = [this]() -> wgtWait * {
-        const auto boxes = m_main->findChildren<wgtWait *>();
+        const auto boxes = m_app.window.findChildren<wgtWait *>();
         for (wgtWait *box : boxes) {
             if (box->isVisible())
                 return box;
@@ -733,7 +721,7 @@ void TstShowSet::importProgress()
             return;
         if (progress.isEmpty() || progress.last() != box->text())
             progress.append(box->text());
-        const auto boxes = m_main->findChildren<WgtMsgBox_H *>();
+        const auto boxes = m_app.window.findChildren<WgtMsgBox_H *>();
         for (WgtMsgBox_H *shown : boxes)
             reportedEarly = reportedEarly || (shown->isVisible() && progress.size() > 1);
         if (m_device.answers.isEmpty())
@@ -769,10 +757,10 @@ void TstShowSet::importRights()
     QFETCH(int, writes);
     wgtShowSet page(2);
     page.setWriteLevel(writeLevel);
-    m_main->m_user.auth = atPress;
+    m_app.context.user.auth = atPress;
     m_chosen = make({{"sheets", QJsonArray{sheet("set", Cells{{30001, "5"}})}}});
-    BoxAnswer answers(m_main, QStringLiteral("btnOk"));
-    answers.beforeAnswer = [&] { m_main->m_user.auth = atOk; };
+    BoxAnswer answers(&m_app.window, QStringLiteral("btnOk"));
+    answers.beforeAnswer = [&] { m_app.context.user.auth = atOk; };
     w<QPushButton>(page, "pushButton_3")->click();
     QCOMPARE(m_device.writes.size(), writes);
 }
@@ -830,10 +818,10 @@ void TstShowSet::workbookWithoutProtocol()
     wgtShowSet page(2);
     page.setWriteLevel(3);
     const QString file = make({{"sheets", QJsonArray{sheet("set", Cells{{30001, "5"}})}}});
-    m_main->m_protocol = nullptr;
+    m_app.context.protocol = nullptr;
     QCOMPARE(exportTo(page, m_dir.filePath("noprotocol.xlsx")), QStringLiteral("en:strExportFail"));
     QCOMPARE(import(page, file), QStringList{"en:strInputCfgFail"});
-    m_main->m_protocol = &m_groups;
+    m_app.context.protocol = &m_groups;
     QCOMPARE(m_device.reads.size(), 0);
     QCOMPARE(m_device.writes.size(), 0);
     QVERIFY(!QFile::exists(m_dir.filePath("noprotocol.xlsx")));

@@ -13,8 +13,8 @@
 #include "appstyle.h"
 #include "boxanswer.h"
 #include "customevent.h"
-#include "formmain.h"
 #include "logrecorder.h"
+#include "testcontext.h"
 #include "textfit.h"
 #include "usermodified.h"
 #include "wgtmsgbox_h.h"
@@ -94,11 +94,12 @@ private:
     {
         return page.findChild<QLineEdit *>(QString::fromLatin1(name));
     }
-    QString word(const char *key) { return m_main->m_language->getWord(QString::fromLatin1(key)); }
+    QString word(const char *key) { return m_language->getWord(QString::fromLatin1(key)); }
 
-    FormMain *m_main = nullptr;
+    LanguageInterface *m_language = nullptr;
     LoginManageInterface *m_plugin = nullptr;
     CountingLogin m_counting;
+    TestContext m_app{nullptr, nullptr};
 };
 
 void TstUserModified::initTestCase()
@@ -107,29 +108,29 @@ void TstUserModified::initTestCase()
     QFile::remove(DataFolders::userFile());
     applyAppStyle();   // the look the program has
     WgtMsgBox_H::setSelfCloseInterval(5000);
-    m_main = new FormMain;
-    QVERIFY(m_main->m_language);
-    QVERIFY(m_main->m_loginManage);
-    m_plugin = m_main->m_loginManage;
+    m_language = programPlugin<LanguageInterface>(QStringLiteral("wordbook"));
+    m_plugin = programPlugin<LoginManageInterface>(QStringLiteral("loginmanage"));
+    QVERIFY(m_language);
+    QVERIFY(m_plugin);
+    m_language->setLanguage(1);
+    m_app.context.language = m_language;
     m_counting.real = m_plugin;
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    m_app.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_app.window));
     LogRecorder::start();
 }
 
 void TstUserModified::cleanupTestCase()
 {
     LogRecorder::stop();
-    m_main->m_loginManage = m_plugin;
-    delete m_main;
 }
 
 void TstUserModified::init()
 {
     // Every case starts from the delivered accounts, logged out.
     QFile::remove(DataFolders::userFile());
-    m_main->m_loginManage = &m_counting;
-    FormMain::logout();
+    m_app.context.loginManage = &m_counting;
+    m_app.logOut();
     QCoreApplication::processEvents();
     LogRecorder::clear();
 }
@@ -145,7 +146,7 @@ void TstUserModified::logIn(const QString &usr, const QString &password)
 {
     UserInfo record;
     QVERIFY(m_plugin->checkUser(usr, password, record));
-    m_main->loginsucceed(record);
+    m_app.logIn(record);
     QCoreApplication::processEvents();
 }
 
@@ -164,7 +165,7 @@ void TstUserModified::type(UserModified &page, const QString &old, const QString
 
 QStringList TstUserModified::press(UserModified &page)
 {
-    BoxAnswer answer(m_main, QStringLiteral("btnOk"));
+    BoxAnswer answer(&m_app.window, QStringLiteral("btnOk"));
     page.findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
     return answer.texts;
 }
@@ -199,7 +200,7 @@ void TstUserModified::refusals()
     QFETCH(QString, key);
     if (loggedIn)
         logIn(kAccount, kPassword);
-    const int level = m_main->m_user.auth;
+    const int level = m_app.context.user.auth;
 
     UserModified page;
     page.setWriteLevel(groupLevel);
@@ -211,7 +212,7 @@ void TstUserModified::refusals()
 
     QCOMPARE(Buzzer::instance()->beepCount(), beeps + 1);
     QCOMPARE(m_counting.calls, 0);
-    QCOMPARE(m_main->m_user.auth, level);
+    QCOMPARE(m_app.context.user.auth, level);
     QCOMPARE(edit(page, "lblNewPassWordVal")->text(), fresh);   // a refusal leaves the edits
     QVERIFY(accepts(kAccount, kPassword));
     QVERIFY(!accepts(kAccount, QStringLiteral("Changed-1")));
@@ -230,8 +231,8 @@ void TstUserModified::changeLogsOutAndNewPasswordLogsIn()
     type(page, kPassword + QStringLiteral(" "), QStringLiteral("  Changed \t 7710 "), kChanged);
     QCOMPARE(press(page), QStringList{word("strChgSucReLogin")});
 
-    QCOMPARE(m_main->m_user.auth, -1);
-    QVERIFY(m_main->m_user.usr.isEmpty());
+    QCOMPARE(m_app.context.user.auth, -1);
+    QVERIFY(m_app.context.user.usr.isEmpty());
     for (const char *name : {"lblOriPasswordVal", "lblNewPassWordVal", "lblRePassWordVal"})
         QVERIFY(edit(page, name)->text().isEmpty());
     QVERIFY(accepts(kAccount, kChanged));
@@ -259,16 +260,16 @@ void TstUserModified::failedStoreKeepsPasswordAndLogin()
     QFETCH(bool, accountGone);
     logIn(kAccount, kPassword);
     if (accountGone)
-        m_main->m_user.usr = QStringLiteral("ghost");
+        m_app.context.user.usr = QStringLiteral("ghost");
     if (!plugin)
-        m_main->m_loginManage = nullptr;
+        m_app.context.loginManage = nullptr;
 
     UserModified page;
     page.show();
     type(page, kPassword, kChanged, kChanged);
     QCOMPARE(press(page), QStringList{word("strPwdChgFail")});
 
-    QCOMPARE(m_main->m_user.auth, 2);
+    QCOMPARE(m_app.context.user.auth, 2);
     QCOMPARE(edit(page, "lblNewPassWordVal")->text(), kChanged);
     QVERIFY(accepts(kAccount, kPassword));
     QVERIFY(!accepts(kAccount, kChanged));
@@ -290,11 +291,11 @@ void TstUserModified::showingClearsAndLanguageRelabels()
     auto *button = page.findChild<QPushButton *>(QStringLiteral("btnOk"));
     QCOMPARE(label->text(), word("strOGPwd") + ':');
     QCOMPARE(button->text(), word("strEdit"));
-    m_main->m_language->setLanguage(0);
+    m_language->setLanguage(0);
     sendCustomEvent(&page, eEventLanguage);
     QCOMPARE(label->text(), word("strOGPwd") + ':');
     QCOMPARE(button->text(), word("strEdit"));
-    m_main->m_language->setLanguage(1);
+    m_language->setLanguage(1);
 }
 
 void TstUserModified::wordsFit()
@@ -304,7 +305,7 @@ void TstUserModified::wordsFit()
     page.resize(1053, 558);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    const QStringList clipped = clippedTextsInLanguages(&page, m_main->m_language);
+    const QStringList clipped = clippedTextsInLanguages(&page, m_language);
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
 }
 

@@ -10,8 +10,8 @@
 #include "dial.h"
 #include "fakecommunicate.h"
 #include "fakelanguage.h"
-#include "formmain.h"
 #include "qroundprogressbar.h"
+#include "testcontext.h"
 #include "valuetable.h"
 
 // The blank state of every display widget of the kit, and the reading that ends it.
@@ -20,30 +20,15 @@ class TstBlankState : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-
     void gaugesAndBars();
     void labels_data();
     void labels();
     void tables();
 
 private:
-    FormMain *m_main = nullptr;
     FakeLanguage m_language;
+    TestContext m_app{nullptr, &m_language};
 };
-
-void TstBlankState::initTestCase()
-{
-    m_main = new FormMain;
-    m_main->m_language = &m_language;
-}
-
-void TstBlankState::cleanupTestCase()
-{
-    m_main->m_language = nullptr;
-    delete m_main;
-}
 
 void TstBlankState::gaugesAndBars()
 {

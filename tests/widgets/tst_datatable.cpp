@@ -5,7 +5,7 @@
 #include "datatable.h"
 #include "fakecommunicate.h"
 #include "fakelanguage.h"
-#include "formmain.h"
+#include "testcontext.h"
 
 namespace {
 
@@ -34,8 +34,6 @@ class TstDataTable : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void init();
 
     void keepsTheCallersList();
@@ -50,23 +48,11 @@ private slots:
     void columnsStayInTheRoomShown();
 
 private:
-    FormMain *m_main = nullptr;
     FakeLanguage m_language;
     FakeCommunicate m_image;
+    TestContext m_app{&m_image, &m_language};
     QList<ParaStruct> m_list;
 };
-
-void TstDataTable::initTestCase()
-{
-    m_main = new FormMain;
-    m_main->m_language = &m_language;
-}
-
-void TstDataTable::cleanupTestCase()
-{
-    m_main->m_language = nullptr;
-    delete m_main;
-}
 
 void TstDataTable::init()
 {

@@ -11,11 +11,11 @@
 #include "comboboxbase.h"
 #include "comboboxext.h"
 #include "fakelanguage.h"
-#include "formmain.h"
 #include "lineeditext.h"
 #include "numberrule.h"
 #include "p_keyboard.h"
 #include "switchbutton.h"
+#include "testcontext.h"
 #include "timebox.h"
 #include "wgtmsgbox_h.h"
 
@@ -68,25 +68,21 @@ private slots:
     void switchPaintsDisabledTrack();
 
 private:
-    FormMain *m_main = nullptr;
     FakeLanguage m_language;
+    TestContext m_app{nullptr, &m_language};
 };
 
 void TstEditors::initTestCase()
 {
     WgtMsgBox_H::setSelfCloseInterval(300);
-    m_main = new FormMain;
-    m_main->m_language = &m_language;
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    m_app.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_app.window));
 }
 
 void TstEditors::cleanupTestCase()
 {
-    m_main->m_language = nullptr;
     delete g_keyBoard;
     g_keyBoard = nullptr;
-    delete m_main;
 }
 
 void TstEditors::buttonOffersItsFirstChoice_data()
@@ -102,13 +98,13 @@ void TstEditors::buttonOffersItsFirstChoice()
 {
     QFETCH(QString, answer);
     QFETCH(QStringList, emitted);
-    Button button(m_main);
+    Button button(&m_app.window);
     button.setItems({38, 39});
     QCOMPARE(button.text(), QString("en:38"));
     QSignalSpy changes(&button, &Button::sendChangeVal);
     QSignalSpy clicks(&button, &QPushButton::clicked);
     const int beeps = Buzzer::instance()->beepCount();
-    BoxAnswer boxes(m_main, answer);
+    BoxAnswer boxes(&m_app.window, answer);
     release(&button);
     QCOMPARE(boxes.texts, QStringList{"en:strSet:en:38?"});
     QStringList got;
@@ -121,12 +117,12 @@ void TstEditors::buttonOffersItsFirstChoice()
 
 void TstEditors::buttonWithoutItems()
 {
-    Button button(m_main);
+    Button button(&m_app.window);
     button.setItems({});
     QVERIFY(button.text().isEmpty());
     QSignalSpy changes(&button, &Button::sendChangeVal);
     const int beeps = Buzzer::instance()->beepCount();
-    BoxAnswer boxes(m_main, "btnOk");
+    BoxAnswer boxes(&m_app.window, "btnOk");
     release(&button);
     QTest::qWait(60);
     QVERIFY(boxes.texts.isEmpty());
@@ -136,7 +132,7 @@ void TstEditors::buttonWithoutItems()
 
 void TstEditors::comboBoxLooksAndPopup()
 {
-    ComboBoxExt box(m_main);
+    ComboBoxExt box(&m_app.window);
     box.setFixedSize(154, 42);
     box.setItems({2289, 2290});
     QCOMPARE(box.count(), 2);
@@ -169,11 +165,11 @@ void TstEditors::comboBoxChoice()
     QFETCH(QString, answer);
     QFETCH(int, shown);
     QFETCH(QStringList, emitted);
-    ComboBoxExt box(m_main);
+    ComboBoxExt box(&m_app.window);
     box.setItems({10, 11, 12});
     box.setCurrVal("10");
     QSignalSpy changes(&box, &ComboBoxExt::sendChangeVal);
-    BoxAnswer boxes(m_main, answer);
+    BoxAnswer boxes(&m_app.window, answer);
     box.setCurrentIndex(2);
     QCOMPARE(boxes.texts, QStringList{"en:strSet:en:12?"});
     QCOMPARE(box.currentIndex(), shown);
@@ -189,8 +185,8 @@ void TstEditors::comboBoxChoice()
 void TstEditors::comboBoxSelectsByPosition()
 {
     // Without a language every word is empty: only the position can tell the entries apart.
-    m_main->m_language = nullptr;
-    ComboBoxExt box(m_main);
+    m_app.context.language = nullptr;
+    ComboBoxExt box(&m_app.window);
     box.setItems({0, 5, 9});
     QSignalSpy changes(&box, &ComboBoxExt::sendChangeVal);
     box.setCurrVal("9");
@@ -199,18 +195,18 @@ void TstEditors::comboBoxSelectsByPosition()
     box.setCurrVal("5");
     QCOMPARE(box.currentIndex(), 1);
     QCOMPARE(changes.count(), 0);
-    m_main->m_language = &m_language;
+    m_app.context.language = &m_language;
 }
 
 void TstEditors::comboBoxUnknownValue()
 {
-    ComboBoxExt box(m_main);
+    ComboBoxExt box(&m_app.window);
     box.setItems({10, 11, 12});
     box.setCurrVal("11");
     box.setCurrVal("99");
     QCOMPARE(box.currentIndex(), 1);
     QCOMPARE(box.confirmedIndex(), -1);
-    BoxAnswer boxes(m_main, "btnCancel");
+    BoxAnswer boxes(&m_app.window, "btnCancel");
     box.setCurrentIndex(2);
     QCOMPARE(boxes.texts.size(), 1);
     // Nothing confirmed to go back to: the new entry stays.
@@ -261,7 +257,7 @@ void TstEditors::numberField()
     QFETCH(QString, typed);
     QFETCH(bool, accepted);
 
-    LineEditExt field(m_main);
+    LineEditExt field(&m_app.window);
     field.setRule(NumberRule{upper, lower, decimals});
     field.setText("7");
     QSignalSpy changes(&field, &LineEditExt::sendChangeVal);
@@ -303,7 +299,7 @@ void TstEditors::numberFieldHint()
     QFETCH(float, upper);
     QFETCH(int, decimals);
     QFETCH(QString, hint);
-    LineEditExt field(m_main);
+    LineEditExt field(&m_app.window);
     field.setRule(NumberRule{upper, lower, decimals});
     QCOMPARE(field.rangeHint(), hint);
     release(&field);
@@ -328,7 +324,7 @@ void TstEditors::timeBoxShows()
     QFETCH(int, value);
     QFETCH(QString, hour);
     QFETCH(QString, minute);
-    TimeBox box(m_main);
+    TimeBox box(&m_app.window);
     const auto boxes = box.findChildren<ComboBoxBase *>();
     QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes.at(0)->count(), 24);
@@ -343,7 +339,7 @@ void TstEditors::timeBoxShows()
 
 void TstEditors::timeBoxEmits()
 {
-    TimeBox box(m_main);
+    TimeBox box(&m_app.window);
     const auto boxes = box.findChildren<ComboBoxBase *>();
     QSignalSpy changes(&box, &TimeBox::sendChangeVal);
     boxes.at(0)->setCurrentIndex(12);
@@ -383,7 +379,7 @@ void TstEditors::timeBoxRange()
     para.editType = 8;
     para.minValue = lower;
     para.maxValue = upper;
-    TimeBox box(m_main);
+    TimeBox box(&m_app.window);
     box.setRange(MinuteRange::of(para));
     box.setCurrVal(5 * 60 + 15);
     const auto boxes = box.findChildren<ComboBoxBase *>();
@@ -423,7 +419,7 @@ void TstEditors::switchStates()
     QFETCH(QList<int>, items);
     QFETCH(int, value);
     QFETCH(bool, on);
-    SwitchButton sw(m_main);
+    SwitchButton sw(&m_app.window);
     sw.setFixedSize(154, 42);
     sw.show();
     sw.setItems(items);
@@ -437,7 +433,7 @@ void TstEditors::switchStates()
 
 void TstEditors::switchGeometryAndTaps()
 {
-    SwitchButton sw(m_main);
+    SwitchButton sw(&m_app.window);
     sw.setFixedSize(154, 42);
     sw.show();
     sw.setItems({4320, 4321});
@@ -462,7 +458,7 @@ void TstEditors::switchGeometryAndTaps()
 
 void TstEditors::switchWithoutTwoItems()
 {
-    SwitchButton sw(m_main);
+    SwitchButton sw(&m_app.window);
     sw.setFixedSize(154, 42);
     sw.show();
     sw.setItems({1, 2, 3});
@@ -476,7 +472,7 @@ void TstEditors::switchWithoutTwoItems()
 
 void TstEditors::switchPaintsDisabledTrack()
 {
-    SwitchButton sw(m_main);
+    SwitchButton sw(&m_app.window);
     sw.setFixedSize(154, 42);
     sw.setItems({0, 1});
     sw.setCurrVal(1);

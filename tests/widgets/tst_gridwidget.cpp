@@ -10,12 +10,12 @@
 #include "comboboxbase.h"
 #include "comboboxext.h"
 #include "fakelanguage.h"
-#include "formmain.h"
 #include "fakecommunicate.h"
 #include "gridwidget.h"
 #include "itemwidget.h"
 #include "lineeditext.h"
 #include "switchbutton.h"
+#include "testcontext.h"
 #include "wgtmsgbox_h.h"
 
 namespace {
@@ -54,7 +54,6 @@ class TstGridWidget : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void pageOfFiveInTwelveCells();
     void rowReusedAcrossPages();
@@ -62,6 +61,7 @@ private slots:
     void longListChangesNothing();
     void readFoldsTheIds();
     void noReadWithoutDevice();
+    void readsAndWritesGoThroughTheContext();
     void repliesTakenOrDropped();
     void typedNumberKeptOnlyByPeriodicReads();
     void valueTexts_data();
@@ -73,27 +73,17 @@ private slots:
     void languageChangeRefillsTheChoices();
 
 private:
-    FormMain *m_main = nullptr;
     FakeLanguage m_language;
     FakeCommunicate m_comm;
+    TestContext m_app{&m_comm, &m_language};
     QList<ParaStruct> m_page;
 };
 
 void TstGridWidget::initTestCase()
 {
     WgtMsgBox_H::setSelfCloseInterval(300);
-    m_main = new FormMain;
-    m_main->m_language = &m_language;
-    m_main->m_communicate = &m_comm;
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
-}
-
-void TstGridWidget::cleanupTestCase()
-{
-    m_main->m_language = nullptr;
-    m_main->m_communicate = nullptr;
-    delete m_main;
+    m_app.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_app.window));
 }
 
 void TstGridWidget::init()
@@ -106,14 +96,14 @@ void TstGridWidget::init()
     m_comm.answerWrites = true;
     m_comm.writeSts = QStringLiteral("1");
     m_page.clear();
-    m_main->m_user.auth = 1;
+    m_app.context.user.auth = 1;
     m_language.prefix = QStringLiteral("en:");
 }
 
 void TstGridWidget::pageOfFiveInTwelveCells()
 {
     m_page = {para(1, 3), para(2, 4, {10, 11}), para(3, 6, {0, 1}), para(4, 8), para(5, 2)};
-    GridWidget grid(0, &m_comm, 12, &m_page, m_main);
+    GridWidget grid(0, 12, &m_page, &m_app.window);
     grid.updateItems(kDevice, 0);
     grid.show();
     for (int i = 0; i < 12; ++i) {
@@ -128,7 +118,7 @@ void TstGridWidget::pageOfFiveInTwelveCells()
     QList<ParaStruct> six;
     for (int i = 0; i < 6; ++i)
         six << para(i + 1, 3);
-    GridWidget even(0, &m_comm, 12, &six, m_main);
+    GridWidget even(0, 12, &six, &m_app.window);
     even.updateItems(kDevice, 0);
     QCOMPARE(even.findChild<QGridLayout *>()->columnStretch(1), 0);
 }
@@ -136,7 +126,7 @@ void TstGridWidget::pageOfFiveInTwelveCells()
 void TstGridWidget::rowReusedAcrossPages()
 {
     m_page = {para(1, 4, {10, 11})};
-    GridWidget grid(0, &m_comm, 12, &m_page, m_main);
+    GridWidget grid(0, 12, &m_page, &m_app.window);
     grid.show();
     grid.updateItems(kDevice, 0);
     ItemWidget *list = grid.rowAt(0, 0);
@@ -162,7 +152,7 @@ void TstGridWidget::rowReusedAcrossPages()
 void TstGridWidget::unknownEditorTypeLeavesItsCellEmpty()
 {
     m_page = {para(1, 3), para(2, 7), para(3, 3)};
-    GridWidget grid(0, &m_comm, 12, &m_page, m_main);
+    GridWidget grid(0, 12, &m_page, &m_app.window);
     grid.show();
     grid.updateItems(kDevice, 0);
     QVERIFY(grid.rowAt(0, 0));
@@ -173,7 +163,7 @@ void TstGridWidget::unknownEditorTypeLeavesItsCellEmpty()
 void TstGridWidget::longListChangesNothing()
 {
     m_page = {para(1, 3)};
-    GridWidget grid(0, &m_comm, 2, &m_page, m_main);
+    GridWidget grid(0, 2, &m_page, &m_app.window);
     grid.show();
     grid.updateItems(kDevice, 0);
     m_page = {para(5, 4, {1, 2}), para(6, 3), para(7, 3)};
@@ -185,7 +175,7 @@ void TstGridWidget::longListChangesNothing()
 void TstGridWidget::readFoldsTheIds()
 {
     m_page = {para(10007, 2), para(10008, 2), para(10009, 2), para(10012, 2), para(10011, 2)};
-    GridWidget grid(0, &m_comm, 12, &m_page, m_main);
+    GridWidget grid(0, 12, &m_page, &m_app.window);
     grid.updateItems(DevStruct{2, 3, 1}, 0);
     grid.sendCmdDatavID(1300);
     QCOMPARE(m_comm.reads.size(), 1);
@@ -202,17 +192,48 @@ void TstGridWidget::readFoldsTheIds()
 void TstGridWidget::noReadWithoutDevice()
 {
     m_page = {para(1, 2)};
-    GridWidget grid(0, &m_comm, 12, &m_page, m_main);
+    GridWidget grid(0, 12, &m_page, &m_app.window);
     grid.sendCmdDatavID(1200);
     grid.updateItems(DevStruct{2, 2, -1}, 0);
     grid.sendCmdDatavID(1200);
     QVERIFY(m_comm.reads.isEmpty());
 }
 
+// One way to the device: the context's request path at the moment of each read and write.
+void TstGridWidget::readsAndWritesGoThroughTheContext()
+{
+    m_page = {para(1, 3)};
+    GridWidget grid(0, 12, &m_page, &m_app.window);
+    grid.show();
+    grid.updateItems(kDevice, 0);
+    FakeCommunicate other;
+    other.byId = true;
+    other.values = {{1, "7"}};
+    other.answerWrites = true;
+    other.writeSts = QStringLiteral("1");
+    m_app.context.communicate = &other;
+    grid.sendCmdDatavID(1200);
+    {
+        BoxAnswer boxes(&m_app.window, "btnOk");
+        grid.rowAt(0, 0)->changeVal("42");
+        QTRY_VERIFY(!boxes.texts.isEmpty());
+    }
+    m_app.context.communicate = nullptr;
+    grid.sendCmdDatavID(1200);
+    m_app.context.communicate = &m_comm;
+
+    QCOMPARE(other.reads.size(), 1);
+    QCOMPARE(other.writes.size(), 1);
+    QCOMPARE(other.writes.first().value, QString("42"));
+    QVERIFY(m_comm.reads.isEmpty());
+    QVERIFY(m_comm.writes.isEmpty());
+    QCOMPARE(m_page.first().value, QString("7"));
+}
+
 void TstGridWidget::repliesTakenOrDropped()
 {
     m_page = {para(1, 2), para(2, 2)};
-    GridWidget grid(0, &m_comm, 12, &m_page, m_main);
+    GridWidget grid(0, 12, &m_page, &m_app.window);
     grid.show();
     grid.updateItems(kDevice, 0);
     m_comm.values = {{1, "230"}, {2, "50"}};
@@ -247,7 +268,7 @@ void TstGridWidget::repliesTakenOrDropped()
 void TstGridWidget::typedNumberKeptOnlyByPeriodicReads()
 {
     m_page = {para(1, 3)};
-    GridWidget grid(0, &m_comm, 12, &m_page, m_main);
+    GridWidget grid(0, 12, &m_page, &m_app.window);
     grid.show();
     grid.updateItems(kDevice, 0);
     auto *field = grid.rowAt(0, 0)->findChild<LineEditExt *>();
@@ -282,7 +303,7 @@ void TstGridWidget::valueTexts()
     QFETCH(QString, value);
     QFETCH(QString, shown);
     m_page = {record};
-    GridWidget grid(0, &m_comm, 12, &m_page, m_main);
+    GridWidget grid(0, 12, &m_page, &m_app.window);
     grid.show();
     grid.updateItems(kDevice, 0);
     m_comm.values = {{1, value}};
@@ -328,17 +349,17 @@ void TstGridWidget::writes()
     QFETCH(bool, refusedShown);
 
     m_page = {para(20100, 3, {}, 0, 100)};
-    GridWidget grid(0, &m_comm, 12, &m_page, m_main);
+    GridWidget grid(0, 12, &m_page, &m_app.window);
     QCOMPARE(grid.writeLevel(), 0);
     grid.setWriteLevel(writeLevel);
     grid.show();
     grid.updateItems(DevStruct{2, 2, 0}, 0);
-    m_main->m_user.auth = auth;
+    m_app.context.user.auth = auth;
     m_comm.answerWrites = answerWrites;
     m_comm.writeSts = sts;
-    m_main->m_timer->stop();
+    m_app.pollTimer.stop();
 
-    BoxAnswer boxes(m_main, answer);
+    BoxAnswer boxes(&m_app.window, answer);
     grid.rowAt(0, 0)->changeVal("42");
     QTRY_VERIFY(!boxes.texts.isEmpty());
     QTest::qWait(60);
@@ -358,7 +379,7 @@ void TstGridWidget::writes()
     if (refusedShown)
         expected << "en:strWriteRefused";
     QCOMPARE(boxes.texts, expected);
-    QVERIFY(m_main->m_timer->isActive());
+    QVERIFY(m_app.pollTimer.isActive());
     // A write's reply is no read: the page shows no value from it.
     QCOMPARE(m_page.first().value, QString());
 }
@@ -392,14 +413,14 @@ void TstGridWidget::editorAfterTheWrite()
                    editType == 8 ? 1439 : 100)};
     m_comm.values = {{7, editType == 3 ? "5" : editType == 4 ? "10" : "100"}};
     m_comm.writeSts = sts;
-    GridWidget grid(0, &m_comm, 12, &m_page, m_main);
+    GridWidget grid(0, 12, &m_page, &m_app.window);
     grid.show();
     grid.updateItems(kDevice, 0);
     grid.sendCmdDatavID(1200);
     ItemWidget *row = grid.rowAt(0, 0);
     QVERIFY(row);
 
-    BoxAnswer boxes(m_main, answer);
+    BoxAnswer boxes(&m_app.window, answer);
     QString now;
     if (editType == 3) {
         auto *field = row->findChild<LineEditExt *>();
@@ -421,7 +442,7 @@ void TstGridWidget::editorAfterTheWrite()
 void TstGridWidget::languageChangeRefillsTheChoices()
 {
     m_page = {para(1, 4, {10, 11}), para(2, 6, {20, 21}), para(3, 5, {30})};
-    GridWidget grid(0, &m_comm, 12, &m_page, m_main);
+    GridWidget grid(0, 12, &m_page, &m_app.window);
     grid.show();
     grid.updateItems(kDevice, 0);
     m_comm.values = {{1, "11"}, {2, "21"}};

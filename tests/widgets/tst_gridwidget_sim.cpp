@@ -8,14 +8,14 @@
 #include "CustomEventType.h"
 #include "LanguageInterface.h"
 #include "ProtocolInterface.h"
+#include "appstyle.h"
 #include "boxanswer.h"
 #include "comboboxext.h"
-#include "formmain.h"
 #include "gridwidget.h"
 #include "itemwidget.h"
 #include "lineeditext.h"
 #include "p_keyboard.h"
-#include "simpanel.h"
+#include "simcontext.h"
 #include "switchbutton.h"
 #include "textfit.h"
 #include "wgtbackground.h"
@@ -32,7 +32,7 @@ class GridPage : public wgtBackground
 public:
     GridPage(const QList<ParaStruct> &page, int writeLevel)
         : m_page(page)
-        , m_grid(new GridWidget(2, FormMain::instance()->m_communicate, 12, &m_page, this))
+        , m_grid(new GridWidget(2, 12, &m_page, this))
     {
         setFixedSize(960, 600);
         auto *layout = new QVBoxLayout(this);
@@ -80,13 +80,13 @@ private slots:
     void textFitOnEveryPageAndTheKeypad();
 
 private:
-    QString simValue(int vId) { return m_panel.sim().value(vId); }
+    QString simValue(int vId) { return m_ups.sim().value(vId); }
+    QWidget *window() { return &m_ups.app().window; }
     // Reads the page again until the row of vId shows value (the data core polls the device).
     bool readsBack(GridPage &page, int vId, const QString &value);
     ItemWidget *rowOf(GridPage &page, int vId);
 
-    SimPanel m_panel;
-    FormMain *m_main = nullptr;
+    SimContext m_ups;
     GroupStruct m_group;
     QList<ParaStruct> m_mixed;   // one page with every editor type
 };
@@ -94,12 +94,13 @@ private:
 void TstGridWidgetSim::initTestCase()
 {
     WgtMsgBox_H::setSelfCloseInterval(3000);
-    QVERIFY(m_panel.open());
-    m_main = m_panel.window();
-    QVERIFY(m_panel.connect(2));
-    QVERIFY(m_panel.logInAsFe());
+    applyAppStyle();   // the look the program has
+    QVERIFY(m_ups.open(2));
+    QVERIFY(m_ups.logIn(QStringLiteral("FE"), QStringLiteral("Factory-6193")));
+    window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window()));
 
-    const QList<GroupStruct> set = m_main->m_protocol->getAllProtocol().value({2, 2}).value(QStringLiteral("set"));
+    const QList<GroupStruct> set = m_ups.protocol()->getAllProtocol().value({2, 2}).value(QStringLiteral("set"));
     QVERIFY(set.size() > 4);
     m_group = set.at(4);
     const QList<int> mixed{20092, 20095, 20101, 20107, 20109, 20110, 20111, 20112, 20115, 20116, 20117, 20093};
@@ -116,7 +117,7 @@ void TstGridWidgetSim::cleanupTestCase()
 {
     delete g_keyBoard;
     g_keyBoard = nullptr;
-    m_panel.close();
+    m_ups.close();
 }
 
 ItemWidget *TstGridWidgetSim::rowOf(GridPage &page, int vId)
@@ -184,9 +185,9 @@ void TstGridWidgetSim::numberEditReachesTheDevice()
     QTest::mouseClick(field, Qt::LeftButton);
     QVERIFY(g_keyBoard && g_keyBoard->isVisible());
     g_keyBoard->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("321"));
-    BoxAnswer boxes(m_main, QStringLiteral("btnOk"));
+    BoxAnswer boxes(window(), QStringLiteral("btnOk"));
     g_keyBoard->findChild<QPushButton *>(QStringLiteral("pushButton_Enter"))->click();
-    QCOMPARE(boxes.texts, QStringList{m_main->m_language->getWord(QStringLiteral("strConfirm"))});
+    QCOMPARE(boxes.texts, QStringList{m_ups.language()->getWord(QStringLiteral("strConfirm"))});
     QTRY_COMPARE_WITH_TIMEOUT(simValue(20112), QStringLiteral("321"), 8000);
     QVERIFY(readsBack(page, 20112, QStringLiteral("321")));
     // The periodic reads keep what was typed in the field.
@@ -205,14 +206,14 @@ void TstGridWidgetSim::numberFinerThanItsStepIsRefused()
     auto *line = g_keyBoard->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
     QCOMPARE(line->placeholderText(), QStringLiteral("2.20-2.30, 0.01"));
     line->setText(QStringLiteral("2.255"));
-    BoxAnswer boxes(m_main, QStringLiteral("btnOk"));
+    BoxAnswer boxes(window(), QStringLiteral("btnOk"));
     g_keyBoard->findChild<QPushButton *>(QStringLiteral("pushButton_Enter"))->click();
     // Refused as it stands: the keypad is back with its hint, nothing asked, nothing written.
     QTRY_VERIFY(g_keyBoard->isVisible());
     QCOMPARE(line->placeholderText(), QStringLiteral("2.20-2.30, 0.01"));
     line->setText(QStringLiteral("2.26"));
     g_keyBoard->findChild<QPushButton *>(QStringLiteral("pushButton_Enter"))->click();
-    QCOMPARE(boxes.texts, QStringList{m_main->m_language->getWord(QStringLiteral("strConfirm"))});
+    QCOMPARE(boxes.texts, QStringList{m_ups.language()->getWord(QStringLiteral("strConfirm"))});
     QTRY_COMPARE_WITH_TIMEOUT(simValue(20095), QStringLiteral("2.26"), 8000);
     QVERIFY(before != QStringLiteral("2.26"));
 }
@@ -225,7 +226,7 @@ void TstGridWidgetSim::listEditReachesTheDevice()
     auto *list = rowOf(page, 20115)->findChild<ComboBoxExt *>();
     const int next = (list->currentIndex() + 1) % list->count();
     const QString choice = QString::number(list->items().at(next));
-    BoxAnswer boxes(m_main, QStringLiteral("btnOk"));
+    BoxAnswer boxes(window(), QStringLiteral("btnOk"));
     list->setCurrentIndex(next);
     QCOMPARE(boxes.texts.size(), 2);
     QTRY_COMPARE_WITH_TIMEOUT(simValue(20115), choice, 8000);
@@ -242,7 +243,7 @@ void TstGridWidgetSim::switchEditReachesTheDevice()
     auto *sw = rowOf(page, 20107)->findChild<SwitchButton *>();
     const bool wasOn = sw->isOn();
     const QString target = QString::number(sw->items().at(wasOn ? 0 : 1));
-    BoxAnswer boxes(m_main, QStringLiteral("btnOk"));
+    BoxAnswer boxes(window(), QStringLiteral("btnOk"));
     QTest::mouseClick(sw, Qt::LeftButton);
     QCOMPARE(boxes.texts.size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(simValue(20107), target, 8000);
@@ -260,12 +261,12 @@ void TstGridWidgetSim::screenshotAndTextFit()
         if (p.editType != 5)
             QVERIFY2(!p.value.isEmpty(), qPrintable(QString::number(p.varID)));
     }
-    QVERIFY(saveShot(&page, QStringLiteral("param_grid.png")));
+    QVERIFY(page.grab().save(QStringLiteral(UPS_ARTIFACT_DIR "/param_grid.png")));
 
-    QVERIFY(allFit(clippedTextsInLanguages(&page, m_main->m_language)));
+    QVERIFY(allFit(clippedTextsInLanguages(&page, m_ups.language())));
     // The page's own refresh after the language event brought the last language's words.
     auto *list = rowOf(page, 20115)->findChild<ComboBoxExt *>();
-    QCOMPARE(list->itemText(0), m_main->m_language->getWord(list->items().at(0)));
+    QCOMPARE(list->itemText(0), m_ups.language()->getWord(list->items().at(0)));
 }
 
 void TstGridWidgetSim::textFitOnEveryPageAndTheKeypad()
@@ -274,7 +275,7 @@ void TstGridWidgetSim::textFitOnEveryPageAndTheKeypad()
     for (int state : {0, 1}) {
         for (const ParaStruct &p : qAsConst(m_group.paras)) {
             if (p.editType == 6)
-                QVERIFY(m_panel.sim().command(QStringLiteral("set %1 %2").arg(p.varID).arg(p.items.at(state))).startsWith("ok"));
+                QVERIFY(m_ups.sim().command(QStringLiteral("set %1 %2").arg(p.varID).arg(p.items.at(state))).startsWith("ok"));
         }
         for (int first = 0; first < m_group.paras.size(); first += 12) {
             GridPage page(m_group.paras.mid(first, 12), m_group.f9);
@@ -284,13 +285,13 @@ void TstGridWidgetSim::textFitOnEveryPageAndTheKeypad()
                     QVERIFY(readsBack(page, p.varID, QString::number(p.items.at(state))));
             }
             QVERIFY(readsBack(page, page.page().first().varID, simValue(page.page().first().varID)));
-            QVERIFY(allFit(clippedTextsInLanguages(&page, m_main->m_language)));
+            QVERIFY(allFit(clippedTextsInLanguages(&page, m_ups.language())));
         }
     }
     P_KeyBoard *pad = P_KeyBoard::instance();
     pad->setPlaceholderText(QStringLiteral("-1000-1000"));
     pad->show();
-    QVERIFY(allFit(clippedTextsInLanguages(pad, m_main->m_language)));
+    QVERIFY(allFit(clippedTextsInLanguages(pad, m_ups.language())));
     pad->findChild<QPushButton *>(QStringLiteral("pushButton_Cancel"))->click();
 }
 

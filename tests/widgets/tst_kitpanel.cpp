@@ -7,7 +7,6 @@
 #include "LanguageInterface.h"
 #include "cprogresswater.h"
 #include "dial.h"
-#include "formmain.h"
 #include "kitpixels.h"
 #include "maskwidget.h"
 #include "mytableview.h"
@@ -15,6 +14,7 @@
 #include "qroundprogressbar.h"
 #include "tabledelegate.h"
 #include "textfit.h"
+#include "testcontext.h"
 #include "texttableext.h"
 #include "warptexttabledelegate.h"
 #include "wgtwait.h"
@@ -66,26 +66,22 @@ class TstKitPanel : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void titlesFollowTheLanguage();
     void wordsFitInEveryLanguage();
     void screenshots();
 
 private:
-    FormMain *m_main = nullptr;
+    LanguageInterface *m_language = nullptr;
+    TestContext m_app{nullptr, nullptr};
 };
 
 void TstKitPanel::initTestCase()
 {
     QDir::setCurrent(QCoreApplication::applicationDirPath());
-    m_main = new FormMain;
-    QVERIFY(m_main->m_language);
-    m_main->m_language->setLanguage(1);
-}
-
-void TstKitPanel::cleanupTestCase()
-{
-    delete m_main;
+    m_language = programPlugin<LanguageInterface>(QStringLiteral("wordbook"));
+    QVERIFY(m_language);
+    m_app.context.language = m_language;
+    m_language->setLanguage(1);
 }
 
 void TstKitPanel::titlesFollowTheLanguage()
@@ -99,11 +95,11 @@ void TstKitPanel::titlesFollowTheLanguage()
     const QString english = model->index(0, 2).data().toString();
     const QString firstCell = model->index(1, 2).data().toString();
 
-    m_main->m_language->setLanguage(0);
+    m_language->setLanguage(0);
     rows[0].cells[2] = QStringLiteral("changed meanwhile");
     QCoreApplication::postEvent(&table, new QEvent(QEvent::Type(eEventLanguage)));
     QCoreApplication::sendPostedEvents(&table);
-    m_main->m_language->setLanguage(1);
+    m_language->setLanguage(1);
 
     // Only the title row is re-read; the data rows wait for the owner's updateData.
     QVERIFY(model->index(0, 2).data().toString() != english);
@@ -132,7 +128,7 @@ void TstKitPanel::wordsFitInEveryLanguage()
     page.show();
     wait->show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    QCOMPARE(clippedTextsInLanguages(&page, m_main->m_language), QStringList());
+    QCOMPARE(clippedTextsInLanguages(&page, m_language), QStringList());
 }
 
 void TstKitPanel::screenshots()

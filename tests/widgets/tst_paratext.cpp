@@ -1,8 +1,8 @@
 #include <QtTest>
 
 #include "fakelanguage.h"
-#include "formmain.h"
 #include "paratext.h"
+#include "testcontext.h"
 
 namespace {
 
@@ -27,8 +27,6 @@ class TstParaText : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void texts_data();
     void texts();
     void textsWithoutLanguage();
@@ -36,21 +34,9 @@ private slots:
     void foldIds();
 
 private:
-    FormMain *m_main = nullptr;
     FakeLanguage m_language;
+    TestContext m_app{nullptr, &m_language};
 };
-
-void TstParaText::initTestCase()
-{
-    m_main = new FormMain;
-    m_main->m_language = &m_language;
-}
-
-void TstParaText::cleanupTestCase()
-{
-    m_main->m_language = nullptr;
-    delete m_main;
-}
 
 void TstParaText::texts_data()
 {
@@ -82,11 +68,11 @@ void TstParaText::texts()
 
 void TstParaText::textsWithoutLanguage()
 {
-    m_main->m_language = nullptr;
+    m_app.context.language = nullptr;
     const ParaStruct p = para(100, 2, 7, {2289, 2290}, "2290");
     QCOMPARE(ParaText::nameText(p), QString("2()"));
     QCOMPARE(ParaText::valueText(p), QString());
-    m_main->m_language = &m_language;
+    m_app.context.language = &m_language;
 }
 
 void TstParaText::foldIds_data()

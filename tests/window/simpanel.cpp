@@ -27,11 +27,6 @@
 
 namespace {
 
-QString linkDir()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/dev");
-}
-
 bool failed(const QString &what)
 {
     qWarning().noquote() << "panel against the simulator:" << what;
@@ -48,8 +43,8 @@ bool SimPanel::open()
                                DataFolders::userFile()};
     for (const QString &file : leftOver)
         QFile::remove(file);
-    QDir().mkpath(linkDir());
-    qputenv("UPS_COM_DIR", linkDir().toLocal8Bit());
+    QDir().mkpath(Simulator::programLinkDir());
+    qputenv("UPS_COM_DIR", Simulator::programLinkDir().toLocal8Bit());
     if (!openRecordDb())
         return failed(QStringLiteral("the record database did not open"));
 
@@ -76,7 +71,7 @@ void SimPanel::close()
 
 bool SimPanel::startSimulator(int model)
 {
-    return m_sim.start(model, 1, linkDir())
+    return m_sim.start(model, 1, Simulator::programLinkDir())
         || failed(QStringLiteral("the simulator of model %1 did not start").arg(model));
 }
 

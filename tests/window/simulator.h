@@ -1,6 +1,7 @@
 #ifndef SIMULATOR_H
 #define SIMULATOR_H
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -14,6 +15,10 @@ class Simulator
 {
 public:
     ~Simulator() { stop(); }
+
+    // Where the panel's tests link the simulator's port: dev/ in the program folder, which the
+    // panel is pointed at through UPS_COM_DIR.
+    static QString programLinkDir() { return QCoreApplication::applicationDirPath() + QStringLiteral("/dev"); }
 
     bool start(int model, int com, const QString &linkDir)
     {
