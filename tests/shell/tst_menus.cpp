@@ -5,7 +5,7 @@
 #include "Buzzer.h"
 #include "CustomEventType.h"
 #include "fakelanguage.h"
-#include "formmain.h"
+#include "testcontext.h"
 #include "wgtbottombtn.h"
 #include "wgtleftmenubar.h"
 #include "wgtmenubar.h"
@@ -37,7 +37,7 @@ int checkedEntry(const QWidget &menu)
 
 void postLogin(QWidget &menu, int auth)
 {
-    FormMain::instance()->m_user.auth = auth;
+    AppContext::current()->user.auth = auth;
     QCoreApplication::postEvent(&menu, new QEvent(QEvent::Type(eEventLogin)));
     QCoreApplication::processEvents();
 }
@@ -54,8 +54,6 @@ class TstMenus : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void init();
     void entriesFollowRights_data();
     void entriesFollowRights();
@@ -66,24 +64,13 @@ private slots:
     void languageChangeRepaintsWords();
 
 private:
-    FormMain *m_main = nullptr;
     FakeLanguage m_language;
+    TestContext m_context{nullptr, &m_language};
 };
-
-void TstMenus::initTestCase()
-{
-    m_main = new FormMain;
-    m_main->m_language = &m_language;
-}
-
-void TstMenus::cleanupTestCase()
-{
-    delete m_main;
-}
 
 void TstMenus::init()
 {
-    m_main->m_user.auth = 3;
+    m_context.context.user.auth = 3;
     m_language.prefix = QStringLiteral("en:");
 }
 
@@ -122,7 +109,7 @@ void TstMenus::entriesFollowRights()
     QCOMPARE(shownEntries(menu), withRights);
 
     // Built while logged out: the operation entry is missing from the start.
-    m_main->m_user.auth = -1;
+    m_context.context.user.auth = -1;
     wgtLeftMenuBar loggedOutMenu(set);
     QCOMPARE(shownEntries(loggedOutMenu), loggedOut);
 }
@@ -164,7 +151,7 @@ void TstMenus::operationRefusedAtTheMomentOfTheTap()
     wgtLeftMenuBar menu(0);
     QSignalSpy pages(&menu, &wgtLeftMenuBar::sigCurPageChange);
     // Rights lost with no login event yet: the entry is still shown but must not open the page.
-    m_main->m_user.auth = -1;
+    m_context.context.user.auth = -1;
     QVERIFY(!entries(menu).at(5)->isHidden());
     menu.setCurrentIndex(5);
     for (const QList<QVariant> &emitted : qAsConst(pages))
@@ -262,10 +249,10 @@ void TstMenus::languageChangeRepaintsWords()
     QVERIFY(entry->grab().toImage() != entryBefore);
 
     // Without a language plug-in the menus paint empty words and do not fail.
-    m_main->m_language = nullptr;
+    m_context.context.language = nullptr;
     wgtLeftMenuBar wordless(0);
     (void)entries(wordless).at(0)->grab();
-    m_main->m_language = &m_language;
+    m_context.context.language = &m_language;
 }
 
 QTEST_MAIN(TstMenus)

@@ -2,7 +2,7 @@
 #define APPSTYLE_H
 
 // The program's look: the style sheet ":/qss/default.css" (from the resources library) and the
-// font, for the whole application. The window tests apply it as the program does.
+// font, for the whole application. Tests of what a person sees apply it as the program does.
 void applyAppStyle();
 
 #endif // APPSTYLE_H
