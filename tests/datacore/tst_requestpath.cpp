@@ -178,6 +178,12 @@ void TstRequestPath::readRows_data()
     QTest::newRow("negative whole") << int(UpsLimited) << -40000.0 << "-40000";
     QTest::newRow("fraction, six digits") << int(UpsVolts) << 1234567.46 << "1.23457e+06";
     QTest::newRow("beyond 2^53") << int(UpsLimited) << 1e17 << "1e+17";
+    QTest::newRow("one digit") << int(UpsLimited) << 7.0 << "7";
+    QTest::newRow("minus zero") << int(UpsSnapshot) << -0.0 << "0";
+    QTest::newRow("largest exact whole") << int(UpsLimited) << 9007199254740991.0 << "9007199254740991";
+    QTest::newRow("its negative") << int(UpsLimited) << -9007199254740991.0 << "-9007199254740991";
+    QTest::newRow("2^53") << int(UpsLimited) << 9007199254740992.0 << "9.0072e+15";
+    QTest::newRow("negative fraction") << int(UpsSnapshot) << -0.25 << "-0.25";
 }
 
 void TstRequestPath::readRows()
