@@ -17,9 +17,11 @@ namespace {
 
 using Row = QMap<QString, QString>;
 
-Row valueRow(const QString &text)
+// Filled in place: a row built apart and then appended would be copied once more.
+void appendValueRow(DataAnalysis::Rows *rows, const QString &text)
 {
-    return Row{{QStringLiteral("0"), text}};
+    rows->append(Row());
+    rows->last().insert(QStringLiteral("0"), text);
 }
 
 Row stsRow(bool ok)
@@ -127,6 +129,7 @@ void DataAnalysis::readRows(quint16 device, quint8 cfgIndex, const QList<quint16
 {
     const ProCfgStruct *cfg = ProCfgLoad::getCfg(cfgIndex);
     rows->reserve(rows->size() + ids.size());
+    MyDataBase::Reader reader(g_dataBase, device, readBit);
     for (quint16 vId : ids) {
         const int index = ProCfgLoad::getParaIndex(cfgIndex, vId);
         if (index < 0 || !cfg)
@@ -136,21 +139,21 @@ void DataAnalysis::readRows(quint16 device, quint8 cfgIndex, const QList<quint16
         if (jsonList) {
             if (vType == 1) {
                 QString text;
-                g_dataBase.getStrVal(device, para, &text, readBit);
+                reader.getStrVal(para, &text);
                 appendJsonRows(text, rows);
             } else {
-                rows->append(valueRow(QStringLiteral("0")));
+                appendValueRow(rows, QStringLiteral("0"));
             }
         } else if (vType == 0) {
             double value = 0;
-            g_dataBase.getVal(device, para, &value, readBit);
-            rows->append(valueRow(formatValue(value)));
+            reader.getVal(para, &value);
+            appendValueRow(rows, formatValue(value));
         } else if (vType == 1) {
             QString text;
-            g_dataBase.getStrVal(device, para, &text, readBit);
-            rows->append(valueRow(text));
+            reader.getStrVal(para, &text);
+            appendValueRow(rows, text);
         } else {
-            rows->append(valueRow(QStringLiteral("0")));
+            appendValueRow(rows, QStringLiteral("0"));
         }
     }
 }
