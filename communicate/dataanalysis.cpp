@@ -8,6 +8,7 @@
 #include "valueformat.h"
 
 #include <cmath>
+#include <utility>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,11 +18,12 @@ namespace {
 
 using Row = QMap<QString, QString>;
 
-// Filled in place: a row built apart and then appended would be copied once more.
-void appendValueRow(DataAnalysis::Rows *rows, const QString &text)
+// Filled in place, the text moved in: a row built apart and then appended would be copied once
+// more, and every copy of a text counts its references up and down again.
+void appendValueRow(DataAnalysis::Rows *rows, QString text)
 {
     rows->append(Row());
-    rows->last().insert(QStringLiteral("0"), text);
+    rows->last()[QStringLiteral("0")] = std::move(text);
 }
 
 Row stsRow(bool ok)
@@ -151,7 +153,7 @@ void DataAnalysis::readRows(quint16 device, quint8 cfgIndex, const QList<quint16
         } else if (vType == 1) {
             QString text;
             reader.getStrVal(para, &text);
-            appendValueRow(rows, text);
+            appendValueRow(rows, std::move(text));
         } else {
             appendValueRow(rows, QStringLiteral("0"));
         }
