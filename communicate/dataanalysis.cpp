@@ -130,11 +130,13 @@ void DataAnalysis::readRows(quint16 device, quint8 cfgIndex, const QList<quint16
                             int readBit, bool jsonList, Rows *rows)
 {
     const ProCfgStruct *cfg = ProCfgLoad::getCfg(cfgIndex);
+    if (!cfg)
+        return;
     rows->reserve(rows->size() + ids.size());
     MyDataBase::Reader reader(g_dataBase, device, readBit);
     for (quint16 vId : ids) {
-        const int index = ProCfgLoad::getParaIndex(cfgIndex, vId);
-        if (index < 0 || !cfg)
+        const int index = ProCfgLoad::getParaIndex(*cfg, vId);
+        if (index < 0)
             continue;
         const quint32 vType = cfg->params.at(index)->vType;
         const auto para = static_cast<quint16>(index);
