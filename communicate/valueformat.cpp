@@ -8,7 +8,8 @@ namespace {
 // QString::number builds several temporary strings, and replies format every value they carry.
 QString wholeNumberText(qint64 number)
 {
-    const quint64 magnitude = number < 0 ? 0 - static_cast<quint64>(number) : static_cast<quint64>(number);
+    const auto bits = static_cast<quint64>(number);
+    const quint64 magnitude = number < 0 ? 0 - bits : bits;
     int length = number < 0 ? 2 : 1;
     for (quint64 rest = magnitude; rest >= 10; rest /= 10)
         ++length;
