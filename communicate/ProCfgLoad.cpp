@@ -379,22 +379,25 @@ ProCfgStruct *ProCfgLoad::getCfg(quint8 cfgIndex)
 int ProCfgLoad::getParaIndex(quint8 cfgIndex, quint16 vId)
 {
     const ProCfgStruct *cfg = getCfg(cfgIndex);
-    if (!cfg)
-        return -1;
+    return cfg ? getParaIndex(*cfg, vId) : -1;
+}
+
+int ProCfgLoad::getParaIndex(const ProCfgStruct &cfg, quint16 vId)
+{
     int index = 0;
     int limit = 0;
     if (vId < 1000) {
         index = vId;
-        limit = cfg->end0;
+        limit = cfg.end0;
     } else if (vId < 10000) {
-        index = cfg->end0 + (vId - 1000);
-        limit = cfg->end1;
+        index = cfg.end0 + (vId - 1000);
+        limit = cfg.end1;
     } else if (vId < 20000) {
-        index = cfg->end1 + (vId - 10000);
-        limit = cfg->end2;
+        index = cfg.end1 + (vId - 10000);
+        limit = cfg.end2;
     } else {
-        index = cfg->end2 + (vId - 20000);
-        limit = cfg->total;
+        index = cfg.end2 + (vId - 20000);
+        limit = cfg.total;
     }
     return index < limit ? index : -1;
 }

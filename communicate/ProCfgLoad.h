@@ -45,6 +45,8 @@ public:
     static ProCfgStruct *getCfg(quint8 cfgIndex);
     // Index of vId in the configuration by the dense vId groups, -1 when absent.
     static int getParaIndex(quint8 cfgIndex, quint16 vId);
+    // The same in a configuration already at hand, for a pass over many ids.
+    static int getParaIndex(const ProCfgStruct &cfg, quint16 vId);
     static bool hasCfg(quint8 devType, quint8 protoId);
     static quint16 getParaCount(quint8 devType, quint8 protoId);
 

@@ -8,6 +8,7 @@
 #include "valueformat.h"
 
 #include <cmath>
+#include <utility>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,9 +18,12 @@ namespace {
 
 using Row = QMap<QString, QString>;
 
-Row valueRow(const QString &text)
+// Filled in place, the text moved in: a row built apart and then appended would be copied once
+// more, and every copy of a text counts its references up and down again.
+void appendValueRow(DataAnalysis::Rows *rows, QString text)
 {
-    return Row{{QStringLiteral("0"), text}};
+    rows->append(Row());
+    rows->last()[QStringLiteral("0")] = std::move(text);
 }
 
 Row stsRow(bool ok)
@@ -126,31 +130,34 @@ void DataAnalysis::readRows(quint16 device, quint8 cfgIndex, const QList<quint16
                             int readBit, bool jsonList, Rows *rows)
 {
     const ProCfgStruct *cfg = ProCfgLoad::getCfg(cfgIndex);
+    if (!cfg)
+        return;
     rows->reserve(rows->size() + ids.size());
+    MyDataBase::Reader reader(g_dataBase, device, readBit);
     for (quint16 vId : ids) {
-        const int index = ProCfgLoad::getParaIndex(cfgIndex, vId);
-        if (index < 0 || !cfg)
+        const int index = ProCfgLoad::getParaIndex(*cfg, vId);
+        if (index < 0)
             continue;
         const quint32 vType = cfg->params.at(index)->vType;
         const auto para = static_cast<quint16>(index);
         if (jsonList) {
             if (vType == 1) {
                 QString text;
-                g_dataBase.getStrVal(device, para, &text, readBit);
+                reader.getStrVal(para, &text);
                 appendJsonRows(text, rows);
             } else {
-                rows->append(valueRow(QStringLiteral("0")));
+                appendValueRow(rows, QStringLiteral("0"));
             }
         } else if (vType == 0) {
             double value = 0;
-            g_dataBase.getVal(device, para, &value, readBit);
-            rows->append(valueRow(formatValue(value)));
+            reader.getVal(para, &value);
+            appendValueRow(rows, formatValue(value));
         } else if (vType == 1) {
             QString text;
-            g_dataBase.getStrVal(device, para, &text, readBit);
-            rows->append(valueRow(text));
+            reader.getStrVal(para, &text);
+            appendValueRow(rows, std::move(text));
         } else {
-            rows->append(valueRow(QStringLiteral("0")));
+            appendValueRow(rows, QStringLiteral("0"));
         }
     }
 }

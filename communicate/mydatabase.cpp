@@ -115,14 +115,22 @@ ProCfgStruct *MyDataBase::devCfg(int device) const
     return table ? ProCfgLoad::getCfg(static_cast<quint8>(table->cfgIndex)) : nullptr;
 }
 
-MyDataBase::SlotRef MyDataBase::lookup(quint16 device, quint16 parameter, quint32 vType) const
+MyDataBase::DeviceRef MyDataBase::lookupDevice(quint16 device) const
+{
+    DeviceRef ref;
+    ref.table = devData(device);
+    if (ref.table)
+        ref.cfg = ProCfgLoad::getCfg(static_cast<quint8>(ref.table->cfgIndex));
+    return ref;
+}
+
+MyDataBase::SlotRef MyDataBase::lookupSlot(const DeviceRef &device, quint16 parameter, quint32 vType)
 {
     SlotRef slot;
-    slot.table = devData(device);
-    if (!slot.table)
-        return slot;
-    slot.cfg = ProCfgLoad::getCfg(static_cast<quint8>(slot.table->cfgIndex));
-    if (!slot.cfg || parameter >= slot.cfg->params.size() || parameter >= slot.table->values.size())
+    slot.table = device.table;
+    slot.cfg = device.cfg;
+    if (!slot.table || !slot.cfg || parameter >= slot.cfg->params.size()
+        || parameter >= slot.table->values.size())
         return slot;
     ParaCfgStruct *para = slot.cfg->params.at(parameter);
     if (para->vType != vType)
@@ -130,6 +138,11 @@ MyDataBase::SlotRef MyDataBase::lookup(quint16 device, quint16 parameter, quint3
     slot.para = para;
     slot.val = slot.table->values.at(parameter);
     return slot;
+}
+
+MyDataBase::SlotRef MyDataBase::lookup(quint16 device, quint16 parameter, quint32 vType) const
+{
+    return lookupSlot(lookupDevice(device), parameter, vType);
 }
 
 int MyDataBase::markRead(ValStruct *val, int readBit)
@@ -158,24 +171,39 @@ int MyDataBase::getDevIndex(quint8 devType, quint8 devId) const
 
 int MyDataBase::getVal(quint16 device, quint16 parameter, double *out, int readBit)
 {
-    QMutexLocker locker(&m_mutex);
-    const SlotRef slot = lookup(device, parameter, 0);
-    if (!slot.val)
-        return 0;
-    if (out)
-        *out = roundToSteps(slot.val->value, slot.para->vPrec);
-    return markRead(slot.val, readBit);
+    return Reader(*this, device, readBit).getVal(parameter, out);
 }
 
 int MyDataBase::getStrVal(quint16 device, quint16 parameter, QString *out, int readBit)
 {
-    QMutexLocker locker(&m_mutex);
-    const SlotRef slot = lookup(device, parameter, 1);
+    return Reader(*this, device, readBit).getStrVal(parameter, out);
+}
+
+MyDataBase::Reader::Reader(MyDataBase &image, quint16 device, int readBit)
+    : m_locker(&image.m_mutex)
+    , m_device(image.lookupDevice(device))
+    , m_readBit(readBit)
+{
+}
+
+int MyDataBase::Reader::getVal(quint16 parameter, double *out)
+{
+    const SlotRef slot = lookupSlot(m_device, parameter, 0);
+    if (!slot.val)
+        return 0;
+    if (out)
+        *out = roundToSteps(slot.val->value, slot.para->vPrec);
+    return markRead(slot.val, m_readBit);
+}
+
+int MyDataBase::Reader::getStrVal(quint16 parameter, QString *out)
+{
+    const SlotRef slot = lookupSlot(m_device, parameter, 1);
     if (!slot.val)
         return 0;
     if (out)
         *out = slot.val->strValue;
-    return markRead(slot.val, readBit);
+    return markRead(slot.val, m_readBit);
 }
 
 bool MyDataBase::setVal(quint16 device, quint16 parameter, double value, double raw, int source)

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QLoggingCategory>
+#include <QMutexLocker>
 #include <QObject>
 #include <QRecursiveMutex>
 #include <QString>
@@ -51,6 +52,8 @@ public:
     static constexpr quint16 kCommState = 5;   // parameter index of vId 1000
     static constexpr quint16 kSummary = 6;     // parameter index of vId 1001
     static constexpr quint16 kIndexTrans = 4;  // INDEX_TRANS, the hex pass-through text
+
+    class Reader;
 
     explicit MyDataBase(QObject *parent = nullptr);
     ~MyDataBase() override;
@@ -109,6 +112,11 @@ private slots:
     void task100ms();
 
 private:
+    // One device's value table and configuration, found once for every parameter a pass uses.
+    struct DeviceRef {
+        DevDataStruct *table = nullptr;
+        ProCfgStruct *cfg = nullptr;
+    };
     // One parameter of one device, found by the checks every value operation makes.
     struct SlotRef {
         DevDataStruct *table = nullptr;
@@ -116,8 +124,10 @@ private:
         ParaCfgStruct *para = nullptr;
         ValStruct *val = nullptr;
     };
+    DeviceRef lookupDevice(quint16 device) const;
     // val is null unless the device has a value table, the parameter exists and its value type
     // is vType.
+    static SlotRef lookupSlot(const DeviceRef &device, quint16 parameter, quint32 vType);
     SlotRef lookup(quint16 device, quint16 parameter, quint32 vType) const;
     static int markRead(ValStruct *val, int readBit);
     void queueAlarm(quint16 device, const SlotRef &slot, bool start);
@@ -140,6 +150,25 @@ private:
     // Last, so it is destroyed first: a worker still running is stopped while the lock and
     // the lists it reaches still exist.
     CThreadCtl m_threadCtl{this};
+};
+
+// One reader's reads of many values of one device with the image's lock taken once for all
+// of them: the results and read marks of getVal and getStrVal. It holds the lock while it
+// lives, so it lives for one pass over a request's ids and no longer.
+class MyDataBase::Reader
+{
+    Q_DISABLE_COPY(Reader)
+
+public:
+    Reader(MyDataBase &image, quint16 device, int readBit);
+
+    int getVal(quint16 parameter, double *out);
+    int getStrVal(quint16 parameter, QString *out);
+
+private:
+    QMutexLocker m_locker;
+    const DeviceRef m_device;
+    const int m_readBit;
 };
 
 // The program-wide device image.

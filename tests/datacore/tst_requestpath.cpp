@@ -78,6 +78,8 @@ private slots:
     void filtering();
     void readRows_data();
     void readRows();
+    void readMarks_data();
+    void readMarks();
     void pageReadAndWrite();
     void writeSplitting_data();
     void writeSplitting();
@@ -176,6 +178,12 @@ void TstRequestPath::readRows_data()
     QTest::newRow("negative whole") << int(UpsLimited) << -40000.0 << "-40000";
     QTest::newRow("fraction, six digits") << int(UpsVolts) << 1234567.46 << "1.23457e+06";
     QTest::newRow("beyond 2^53") << int(UpsLimited) << 1e17 << "1e+17";
+    QTest::newRow("one digit") << int(UpsLimited) << 7.0 << "7";
+    QTest::newRow("minus zero") << int(UpsSnapshot) << -0.0 << "0";
+    QTest::newRow("largest exact whole") << int(UpsLimited) << 9007199254740991.0 << "9007199254740991";
+    QTest::newRow("its negative") << int(UpsLimited) << -9007199254740991.0 << "-9007199254740991";
+    QTest::newRow("2^53") << int(UpsLimited) << 9007199254740992.0 << "9.0072e+15";
+    QTest::newRow("negative fraction") << int(UpsSnapshot) << -0.25 << "-0.25";
 }
 
 void TstRequestPath::readRows()
@@ -186,6 +194,40 @@ void TstRequestPath::readRows()
     QVERIFY(g_dataBase.setVal(1, quint16(index), stored, stored, MyDataBase::eSrcDevice));
     const quint16 vId = g_dataBase.devCfg(1)->params.at(index)->vId;
     QCOMPARE(ask(request(1, QString::number(vId))), valueRows({text}));
+}
+
+// A read marks what it read for its reader alone, which keeps the worker polling it; a JSON-list
+// reader reads only the texts.
+void TstRequestPath::readMarks_data()
+{
+    QTest::addColumn<int>("recvType");
+    QTest::addColumn<QString>("ids");
+    QTest::addColumn<int>("readBit");
+    QTest::addColumn<QList<int>>("marked");
+    QTest::addColumn<QList<int>>("unmarked");
+    QTest::newRow("numbers and a text") << 1 << "10000,10001,10003" << 2
+                                        << QList<int>{UpsVolts, UpsText, UpsLimited} << QList<int>{UpsSetDevice};
+    QTest::newRow("reader 0") << 1 << "20000" << 0 << QList<int>{UpsSetDevice} << QList<int>{UpsVolts};
+    QTest::newRow("read bit 271 is 15") << 1 << "10001,10001" << 271 << QList<int>{UpsText} << QList<int>{};
+    QTest::newRow("JSON list: texts only") << 4 << "10000,10005" << 3 << QList<int>{UpsJsonText}
+                                           << QList<int>{UpsVolts};
+}
+
+void TstRequestPath::readMarks()
+{
+    QFETCH(int, recvType);
+    QFETCH(QString, ids);
+    QFETCH(int, readBit);
+    QFETCH(QList<int>, marked);
+    QFETCH(QList<int>, unmarked);
+    bool answered = false;
+    ask(request(1, ids, QString(), 7, 0, 2, readBit), recvType, &answered);
+    QVERIFY(answered);
+    const QList<ValStruct *> &values = g_dataBase.devData(1)->values;
+    for (int index : marked)
+        QCOMPARE(values.at(index)->flags & eValReadMarks, 1u << (readBit & 0xF));
+    for (int index : unmarked)
+        QCOMPARE(values.at(index)->flags & eValReadMarks, 0u);
 }
 
 // A data page reads, the parameter grid writes, the device reports the new value.
