@@ -39,13 +39,14 @@ function(ups_add_pytest name script)
         ENVIRONMENT "UPS_APP_DIR=${UPS_APP_DIR};${UPS_PYTHON_SANITIZER_ENV}")
 endfunction()
 
-# ups_add_paneltest(NAME SOURCES src... [LIBS lib...] [ENV VAR=value...] [TIMEOUT seconds])
-# A test that runs as the program does: its own program folder beside the executable holds the
-# real plug-ins (language, login, protocol, database), the configuration and the word file, so a
-# FormMain built there loads them. Screenshots go to UPS_ARTIFACT_DIR.
-function(ups_add_paneltest name)
+# ups_add_pagetest(NAME SOURCES src... [LIBS lib...] [ENV VAR=value...] [TIMEOUT seconds])
+# A test of pages that runs as the program does: its own program folder beside the executable
+# holds the real plug-ins (language, login, protocol, database), the configuration and the word
+# file, and the compiled-in pictures and style sheet come along. Screenshots go to
+# UPS_ARTIFACT_DIR.
+function(ups_add_pagetest name)
     cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
-    set(args SOURCES ${T_SOURCES} LIBS shell resources ${T_LIBS} ENV ${T_ENV})
+    set(args SOURCES ${T_SOURCES} LIBS resources ${T_LIBS} ENV ${T_ENV})
     if(T_TIMEOUT)
         list(APPEND args TIMEOUT ${T_TIMEOUT})
     endif()
@@ -65,4 +66,12 @@ function(ups_add_paneltest name)
         VERBATIM)
     add_dependencies(${name}_folder wordbook loginmanage protocol database config_files)
     add_dependencies(${name} ${name}_folder)
+endfunction()
+
+# ups_add_paneltest(NAME SOURCES src... [LIBS lib...] [ENV VAR=value...] [TIMEOUT seconds])
+# A page test that builds the main window: a FormMain built in its program folder loads the
+# real plug-ins there.
+function(ups_add_paneltest name)
+    ups_add_pagetest(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE shell)
 endfunction()

@@ -1,9 +1,11 @@
 #ifndef TESTCONTEXT_H
 #define TESTCONTEXT_H
 
+#include <QApplication>
 #include <QTimer>
 #include <QWidget>
 
+#include "CustomEventType.h"
 #include "appcontext.h"
 
 // The application as a widget or a page sees it, without the main window: a published context
@@ -23,6 +25,22 @@ public:
         context.pollTimer = &pollTimer;
         context.messageParent = &window;
         context.publish();
+    }
+
+    // As a login does: the current user changes and every widget hears of it.
+    void logIn(const UserInfo &user)
+    {
+        context.user = user;
+        const auto widgets = QApplication::allWidgets();
+        for (QWidget *w : widgets)
+            QCoreApplication::postEvent(w, new QEvent(QEvent::Type(eEventLogin)));
+    }
+    // As the logout does: back to the logged-out user, rights level -1.
+    void logOut()
+    {
+        UserInfo loggedOut;
+        loggedOut.auth = -1;
+        logIn(loggedOut);
     }
 
     AppContext context;

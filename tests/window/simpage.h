@@ -1,0 +1,51 @@
+#ifndef SIMPAGE_H
+#define SIMPAGE_H
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include "communicate.h"
+#include "programlanguage.h"
+#include "simdevice.h"
+#include "testcontext.h"
+
+class QAbstractButton;
+class QWidget;
+
+// One page against the simulated UPS without the main window: the device side of SimDevice and
+// a published context with the real communication and language, its poll timer running while
+// connected.
+class SimPage
+{
+    Q_DISABLE_COPY(SimPage)
+
+public:
+    SimPage() = default;
+    ~SimPage() { close(); }
+
+    bool open();
+    void close();
+    // The simulator of the model unless one runs already, then the data core and the polls.
+    bool connect(int model);
+    // The data core and the polls stopped; then the simulator.
+    void disconnect();
+    // As a login of FE (rights level 3) does.
+    void logInAsFe();
+    // Clicks button and answers every box it opens with answer; the texts of the boxes.
+    QStringList press(QAbstractButton *button, const QString &answer = QStringLiteral("btnOk"));
+
+    LanguageInterface *language() const { return m_language.language; }
+    CommunicateInterface *communicate() { return &m_communicate; }
+    QWidget *window() { return &m_context.window; }
+    Simulator &sim() { return m_device.sim(); }
+    SimDevice &device() { return m_device; }
+
+private:
+    SimDevice m_device;
+    ProgramLanguage m_language;
+    Communicate m_communicate;
+    TestContext m_context{&m_communicate, m_language.language};
+};
+
+#endif // SIMPAGE_H
