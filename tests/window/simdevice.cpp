@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -15,7 +15,6 @@
 #include "DataFolders.h"
 #include "LanguageInterface.h"
 #include "RecordDb.h"
-#include "boxanswer.h"
 #include "mydatabase.h"
 
 namespace {
@@ -27,7 +26,7 @@ QString linkDir()
 
 QString devProPath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/data/devPro");
+    return DataFolders::inProgramDir(DataFolders::devProFile());
 }
 
 bool failed(const QString &what)
@@ -41,8 +40,8 @@ bool failed(const QString &what)
 bool SimDevice::open()
 {
     QDir::setCurrent(QCoreApplication::applicationDirPath());
-    const QStringList leftOver{devProPath(), QStringLiteral("data/devCfg.db"), QStringLiteral("data/hislog.db"),
-                               QStringLiteral("data/tmphislog.db"), DataFolders::userFile()};
+    const QStringList leftOver{devProPath(), DataFolders::devCfgDb(), DataFolders::hisLogDb(),
+                               DataFolders::tmpHisLogDb(), DataFolders::userFile()};
     for (const QString &file : leftOver)
         QFile::remove(file);
     QDir().mkpath(linkDir());
@@ -69,14 +68,13 @@ bool SimDevice::startSimulator(int model)
 
 bool SimDevice::startDataCore(int model)
 {
-    QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/data"));
+    const QByteArray device = QStringLiteral(R"([{"devType":2,"devId":0,"proto":%1,"portType":1,"com":1,"addr":1,)"
+                                             R"("baud":9600,"mode":0,"IP":"","port":0}])")
+                                  .arg(model)
+                                  .toUtf8();
+    QDir().mkpath(QFileInfo(devProPath()).path());
     QFile file(devProPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(QStringLiteral(R"([{"devType":2,"devId":0,"proto":%1,"portType":1,"com":1,"addr":1,)"
-                                     R"("baud":9600,"mode":0,"IP":"","port":0}])")
-                          .arg(model)
-                          .toUtf8())
-               < 0)
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(device) != device.size())
         return failed(QStringLiteral("the device file was not written"));
     file.close();
     return g_dataBase.init() || failed(QStringLiteral("the data core did not start from the device file"));
@@ -126,14 +124,6 @@ bool SimDevice::raiseAlarms(const QList<AlarmPoint> &points)
         m_raised.append(point.vId);
     }
     return true;
-}
-
-QStringList pressAnswering(QWidget *window, QAbstractButton *button, const QString &answer)
-{
-    BoxAnswer boxes(window, answer);
-    button->click();
-    QCoreApplication::processEvents();
-    return boxes.texts;
 }
 
 bool saveShot(QWidget *w, const QString &name)

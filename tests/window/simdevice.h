@@ -9,7 +9,6 @@
 #include "simulator.h"
 
 class LanguageInterface;
-class QAbstractButton;
 class QFont;
 class QWidget;
 
@@ -56,8 +55,6 @@ private:
     QList<int> m_raised;
 };
 
-// Clicks button over window and answers every box it opens with answer; the texts of the boxes.
-QStringList pressAnswering(QWidget *window, QAbstractButton *button, const QString &answer);
 // w's picture as name in the screenshot folder.
 bool saveShot(QWidget *w, const QString &name);
 

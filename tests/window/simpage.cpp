@@ -36,13 +36,6 @@ bool SimPage::connect(int model)
     return true;
 }
 
-void SimPage::disconnect()
-{
-    m_context.pollTimer.stop();
-    m_device.stopDataCore();
-    m_device.sim().stop();
-}
-
 void SimPage::logInAsFe()
 {
     UserInfo fe;
@@ -50,10 +43,5 @@ void SimPage::logInAsFe()
     fe.auth = 3;
     m_context.logIn(fe);
     QCoreApplication::processEvents();
-}
-
-QStringList SimPage::press(QAbstractButton *button, const QString &answer)
-{
-    return pressAnswering(window(), button, answer);
 }
 

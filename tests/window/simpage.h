@@ -10,7 +10,6 @@
 #include "simdevice.h"
 #include "testcontext.h"
 
-class QAbstractButton;
 class QWidget;
 
 // One page against the simulated UPS without the main window: the device side of SimDevice and
@@ -28,18 +27,13 @@ public:
     void close();
     // The simulator of the model unless one runs already, then the data core and the polls.
     bool connect(int model);
-    // The data core and the polls stopped; then the simulator.
-    void disconnect();
     // As a login of FE (rights level 3) does.
     void logInAsFe();
-    // Clicks button and answers every box it opens with answer; the texts of the boxes.
-    QStringList press(QAbstractButton *button, const QString &answer = QStringLiteral("btnOk"));
 
     LanguageInterface *language() const { return m_language.language; }
     CommunicateInterface *communicate() { return &m_communicate; }
     QWidget *window() { return &m_context.window; }
     Simulator &sim() { return m_device.sim(); }
-    SimDevice &device() { return m_device; }
 
 private:
     SimDevice m_device;

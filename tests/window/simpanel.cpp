@@ -8,6 +8,7 @@
 #include "LoginManageInterface.h"
 #include "appstyle.h"
 #include "barfixture.h"
+#include "boxanswer.h"
 #include "exportfiledialog.h"
 #include "formmain.h"
 
@@ -108,7 +109,10 @@ bool SimPanel::logInAsFe()
 
 QStringList SimPanel::press(QAbstractButton *button, const QString &answer)
 {
-    return pressAnswering(m_main, button, answer);
+    BoxAnswer boxes(m_main, answer);
+    button->click();
+    QCoreApplication::processEvents();
+    return boxes.texts;
 }
 
 void SimPanel::setChosenFile(const QString &path)
