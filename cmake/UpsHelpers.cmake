@@ -40,13 +40,13 @@ function(ups_add_pytest name script)
 endfunction()
 
 # ups_add_pagetest(NAME SOURCES src... [LIBS lib...] [ENV VAR=value...] [TIMEOUT seconds])
-# A test that runs in a program folder of its own: beside the executable the real plug-ins
-# (language, login, protocol, database), the configuration and the word file, as the program
-# finds them. It links only what it names (a widget or a page test builds its own context).
-# Screenshots go to UPS_ARTIFACT_DIR.
+# A test of pages that runs as the program does: its own program folder beside the executable
+# holds the real plug-ins (language, login, protocol, database), the configuration and the word
+# file, and the compiled-in pictures and style sheet come along. Screenshots go to
+# UPS_ARTIFACT_DIR.
 function(ups_add_pagetest name)
     cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
-    set(args SOURCES ${T_SOURCES} LIBS ${T_LIBS} ENV ${T_ENV})
+    set(args SOURCES ${T_SOURCES} LIBS resources ${T_LIBS} ENV ${T_ENV})
     if(T_TIMEOUT)
         list(APPEND args TIMEOUT ${T_TIMEOUT})
     endif()
@@ -69,13 +69,9 @@ function(ups_add_pagetest name)
 endfunction()
 
 # ups_add_paneltest(NAME SOURCES src... [LIBS lib...] [ENV VAR=value...] [TIMEOUT seconds])
-# A test of the main window in its program folder (ups_add_pagetest): a FormMain built there
-# loads the real plug-ins.
+# A page test that builds the main window: a FormMain built in its program folder loads the
+# real plug-ins there.
 function(ups_add_paneltest name)
-    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
-    set(args SOURCES ${T_SOURCES} LIBS shell resources ${T_LIBS} ENV ${T_ENV})
-    if(T_TIMEOUT)
-        list(APPEND args TIMEOUT ${T_TIMEOUT})
-    endif()
-    ups_add_pagetest(${name} ${args})
+    ups_add_pagetest(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE shell)
 endfunction()

@@ -8,33 +8,17 @@
 #include "fakecommunicate.h"
 #include "fakelanguage.h"
 #include "fakeparagroups.h"
-#include "formmain.h"
 #include "modglobals.h"
+#include "testcontext.h"
 
-// A main window whose data core, language and protocol are stand-ins the tests fill.
+// A test context whose data core, language and protocol are stand-ins the tests fill.
 struct ModFixture {
-    FormMain *main = nullptr;
     FakeLanguage language;
     FakeCommunicate image;
     FakeParaGroups protocol;
-    CommunicateInterface *realCore = nullptr;
+    TestContext ctx{&image, &language};
 
-    void start()
-    {
-        main = new FormMain;
-        realCore = main->m_communicate;
-        main->m_language = &language;
-        main->m_communicate = &image;
-        main->m_protocol = &protocol;
-    }
-
-    void stop()
-    {
-        main->m_language = nullptr;
-        main->m_communicate = realCore;
-        main->m_protocol = nullptr;
-        delete main;
-    }
+    ModFixture() { ctx.context.protocol = &protocol; }
 
     void reset()
     {
@@ -47,7 +31,7 @@ struct ModFixture {
         modCount = 0;
     }
 
-    void tick() { QMetaObject::invokeMethod(main->m_timer, "timeout"); }
+    void tick() { QMetaObject::invokeMethod(&ctx.pollTimer, "timeout"); }
 
     static void send(QObject *target, int type)
     {

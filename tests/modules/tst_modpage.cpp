@@ -27,8 +27,6 @@ class TstModPage : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_fx.start(); }
-    void cleanupTestCase() { m_fx.stop(); }
     void init();
     void cleanup();
 
@@ -66,7 +64,7 @@ private:
 void TstModPage::init()
 {
     m_fx.reset();
-    FormMain::logout();
+    m_fx.ctx.logOut();
     QCoreApplication::processEvents();
     m_page = new upsMod(0);
     m_page->resize(1065, 650);
@@ -76,7 +74,7 @@ void TstModPage::cleanup()
 {
     delete m_page;
     m_page = nullptr;
-    FormMain::logout();
+    m_fx.ctx.logOut();
     QCoreApplication::processEvents();
 }
 
@@ -127,8 +125,7 @@ void TstModPage::login(int level)
     UserInfo user;
     user.usr = QStringLiteral("operator");
     user.auth = level;
-    m_fx.main->m_user = user;
-    m_fx.main->postLoginEvents();
+    m_fx.ctx.logIn(user);
     QCoreApplication::processEvents();
 }
 
@@ -441,7 +438,7 @@ void TstModPage::scodeEntryFollowsRights()
     m_page->menuBar()->setCurrentItem(upsMod::SCode);
     QCOMPARE(m_page->stack()->currentIndex(), int(upsMod::SCode));
     QCOMPARE(m_fx.image.readsOf(QStringLiteral("11111-11158")), 2);
-    FormMain::logout();
+    m_fx.ctx.logOut();
     QCoreApplication::processEvents();
     QVERIFY(entry(upsMod::SCode)->isHidden());
     QCOMPARE(m_page->stack()->currentIndex(), int(upsMod::MainInput));

@@ -43,7 +43,6 @@ class TstModViews : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase() { m_fx.stop(); }
     void init();
     void cleanup();
 
@@ -89,11 +88,8 @@ private:
 
 void TstModViews::initTestCase()
 {
-    m_fx.start();
-    // Message boxes are children of the main window and show only while it does; its own pages
-    // stay hidden, so only the views under test poll.
-    m_fx.main->m_stack->hide();
-    m_fx.main->show();
+    // Message boxes are children of the context's window and show only while it does.
+    m_fx.ctx.window.show();
     QVERIFY(m_dir.isValid());
     // The export helper's fallback folder, as the program folder has it.
     QVERIFY(QDir().mkpath(DataFolders::inProgramDir(QStringLiteral("data"))));
@@ -119,7 +115,7 @@ void TstModViews::init()
 
 void TstModViews::cleanup()
 {
-    FormMain::logout();
+    m_fx.ctx.logOut();
     QCoreApplication::processEvents();
 }
 
@@ -128,7 +124,7 @@ void TstModViews::login(int level)
     UserInfo user;
     user.usr = QStringLiteral("operator");
     user.auth = level;
-    m_fx.main->m_user = user;
+    m_fx.ctx.context.user = user;
 }
 
 // Every measurement holds its id less 10000 tenths and module's number, so a cell names
@@ -349,12 +345,12 @@ void TstModViews::languageAndDisconnect()
     QCOMPARE(code.labelText(4), QStringLiteral("R0"));
 
     // Without the language plug-in the captions and the button are empty.
-    m_fx.main->m_language = nullptr;
+    m_fx.ctx.context.language = nullptr;
     wgtMainInput bare;
     wgtModCode bareCode(0);
     QCOMPARE(labelText(&bare, "lblCtrlVer"), QString());
     QCOMPARE(bareCode.downloadButton()->text(), QString());
-    m_fx.main->m_language = &m_fx.language;
+    m_fx.ctx.context.language = &m_fx.language;
 }
 
 void TstModViews::viewsPollTwiceThenPerTick()
@@ -447,13 +443,13 @@ void TstModViews::infoFollowsSelection()
 
 void TstModViews::infoWithoutProtocol()
 {
-    m_fx.main->m_protocol = nullptr;
+    m_fx.ctx.context.protocol = nullptr;
     wgtModInfo info(0);
     info.show();
     m_fx.tick();
     QCOMPARE(info.dataTable()->shownCount(), 0);
     QCOMPARE(info.pager()->getTotalPage(), 1);
-    m_fx.main->m_protocol = &m_fx.protocol;
+    m_fx.ctx.context.protocol = &m_fx.protocol;
 }
 
 void TstModViews::formatScode_data()
@@ -556,7 +552,7 @@ void TstModViews::download()
     m_chosen = m_dir.filePath(QStringLiteral("codes"));
     wgtModCode code(0);
     code.show();
-    BoxAnswer answer(m_fx.main, QStringLiteral("btnOk"));
+    BoxAnswer answer(&m_fx.ctx.window, QStringLiteral("btnOk"));
     code.downloadButton()->click();
     QCOMPARE(m_asked, 1);
     QCOMPARE(answer.texts, QStringList{QStringLiteral("en:strDownloadSucs")});
@@ -618,7 +614,7 @@ void TstModViews::downloadNothing()
     m_chosen = chosen.isEmpty() ? QString() : m_dir.filePath(chosen);
     login(level);
     wgtModCode code(0);
-    BoxAnswer answer(m_fx.main, QStringLiteral("btnOk"));
+    BoxAnswer answer(&m_fx.ctx.window, QStringLiteral("btnOk"));
     code.downloadButton()->click();
     QCoreApplication::processEvents();
     QCOMPARE(m_asked, asked);
@@ -645,7 +641,7 @@ void TstModViews::downloadFailures()
     m_fx.image.dropRows = shortReply ? 1 : 0;
     m_chosen = m_dir.filePath(chosen);
     wgtModCode code(0);
-    BoxAnswer answer(m_fx.main, QStringLiteral("btnOk"));
+    BoxAnswer answer(&m_fx.ctx.window, QStringLiteral("btnOk"));
     code.downloadButton()->click();
     QCOMPARE(answer.texts, QStringList{QStringLiteral("en:strExportFail")});
     QVERIFY(!QFile::exists(m_chosen));
@@ -665,7 +661,7 @@ void TstModViews::downloadReplyNeverFillsTable()
     code.show();
     const QString own = code.valueText(0);
     QCOMPARE(own, QStringLiteral("0064 - 0065 - 0066 - 0067   0068 - 0069 - 006a - 006b"));
-    BoxAnswer answer(m_fx.main, QStringLiteral("btnOk"));
+    BoxAnswer answer(&m_fx.ctx.window, QStringLiteral("btnOk"));
     code.downloadButton()->click();
     QCOMPARE(answer.texts, QStringList{QStringLiteral("en:strExportFail")});
     QCOMPARE(code.valueText(0), own);

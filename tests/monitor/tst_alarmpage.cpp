@@ -12,9 +12,9 @@
 #include "exportfiledialog.h"
 #include "fakecommunicate.h"
 #include "fakelanguage.h"
-#include "formmain.h"
 #include "pagealarm.h"
 #include "qprogressindicator.h"
+#include "testcontext.h"
 #include "texttableext.h"
 #include "wgtcurrentalarm.h"
 #include "wgthistorytalarm.h"
@@ -111,40 +111,29 @@ private slots:
     void exportWithoutLanguage();
 
 private:
-    void tick() { QMetaObject::invokeMethod(m_main->m_timer, "timeout"); }
+    void tick() { QMetaObject::invokeMethod(&m_ctx.pollTimer, "timeout"); }
     // The message the export ends with; busyDown tells whether the busy indicator came down.
     QString exportTo(const QString &path, bool language = true, bool *busyDown = nullptr);
 
-    FormMain *m_main = nullptr;
     FakeLanguage m_language;
     FakeCommunicate m_core;
     FakeHistory m_history;
-    CommunicateInterface *m_realCore = nullptr;
+    TestContext m_ctx{&m_core, &m_language};
     QTemporaryDir m_dir;
 };
 
 void TstAlarmPage::initTestCase()
 {
-    m_main = new FormMain;
-    m_realCore = m_main->m_communicate;
-    m_main->m_language = &m_language;
     setCoreLanguage(&m_language);
-    m_main->m_communicate = &m_core;
-    m_main->m_database = &m_history;
-    // Message boxes need the window shown; its own pages stay hidden, so the overview's alarm
-    // box does not read the alarm list beside the view under test.
-    m_main->m_stack->hide();
-    m_main->show();
+    m_ctx.context.database = &m_history;
+    // Message boxes need their parent shown.
+    m_ctx.window.show();
 }
 
 void TstAlarmPage::cleanupTestCase()
 {
     ExportFileDialog::setAnswerForTests(nullptr);
-    m_main->m_language = nullptr;
     setCoreLanguage(nullptr);
-    m_main->m_communicate = m_realCore;
-    m_main->m_database = nullptr;
-    delete m_main;
 }
 
 void TstAlarmPage::init()
@@ -309,11 +298,11 @@ QString TstAlarmPage::exportTo(const QString &path, bool language, bool *busyDow
     m_history.records.append({QStringLiteral("=1+1"), QStringLiteral("1767225600"), QStringLiteral("0"),
                               QStringLiteral("12"), QString(), QString()});
     if (!language)
-        m_main->m_language = nullptr;
+        m_ctx.context.language = nullptr;
     wgtHistorytAlarm view(2);
     view.show();
     ExportFileDialog::setAnswerForTests([path](const QString &) { return path; });
-    BoxAnswer answer(m_main, QStringLiteral("btnOk"));
+    BoxAnswer answer(&m_ctx.window, QStringLiteral("btnOk"));
     view.findChild<QPushButton *>(QStringLiteral("btnDownload"))->click();
     QElapsedTimer clock;
     clock.start();
@@ -321,7 +310,7 @@ QString TstAlarmPage::exportTo(const QString &path, bool language, bool *busyDow
         QTest::qWait(20);
     if (busyDown)
         *busyDown = !view.busy()->isVisible();
-    m_main->m_language = &m_language;
+    m_ctx.context.language = &m_language;
     return answer.texts.value(0, QStringLiteral("<no message>"));
 }
 
@@ -357,7 +346,7 @@ void TstAlarmPage::exportCancelled()
     // The busy box waits closed, its spinner at rest.
     QVERIFY(!view.busy()->findChild<QProgressIndicator *>()->isAnimated());
     ExportFileDialog::setAnswerForTests([](const QString &) { return QString(); });
-    BoxAnswer answer(m_main, QStringLiteral("btnOk"));
+    BoxAnswer answer(&m_ctx.window, QStringLiteral("btnOk"));
     view.findChild<QPushButton *>(QStringLiteral("btnDownload"))->click();
     QTest::qWait(700);
     QVERIFY(!view.busy()->isVisible());

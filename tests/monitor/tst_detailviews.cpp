@@ -12,10 +12,10 @@
 #include "fakecommunicate.h"
 #include "fakelanguage.h"
 #include "fakeparagroups.h"
-#include "formmain.h"
 #include "namedchild.h"
 #include "pageextend.h"
 #include "qroundprogressbar.h"
+#include "testcontext.h"
 #include "wgtcabinfo.h"
 #include "wgtinout.h"
 #include "wgtmenubar.h"
@@ -42,7 +42,6 @@ class TstDetailViews : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
 
     void inOutTable_data();
@@ -71,28 +70,15 @@ private:
     void setInOutValues(int set);
     void tick();
 
-    FormMain *m_main = nullptr;
     FakeLanguage m_language;
     FakeCommunicate m_image;
     FakeParaGroups m_protocol;
-    CommunicateInterface *m_realCore = nullptr;
+    TestContext m_ctx{&m_image, &m_language};
 };
 
 void TstDetailViews::initTestCase()
 {
-    m_main = new FormMain;
-    m_realCore = m_main->m_communicate;
-    m_main->m_language = &m_language;
-    m_main->m_communicate = &m_image;
-    m_main->m_protocol = &m_protocol;
-}
-
-void TstDetailViews::cleanupTestCase()
-{
-    m_main->m_language = nullptr;
-    m_main->m_communicate = m_realCore;
-    m_main->m_protocol = nullptr;
-    delete m_main;
+    m_ctx.context.protocol = &m_protocol;
 }
 
 void TstDetailViews::init()
@@ -105,7 +91,7 @@ void TstDetailViews::init()
 
 void TstDetailViews::tick()
 {
-    QMetaObject::invokeMethod(m_main->m_timer, "timeout");
+    QMetaObject::invokeMethod(&m_ctx.pollTimer, "timeout");
 }
 
 // Every summary position holds its id less 10000, so a cell names the position it came from;
@@ -412,10 +398,10 @@ void TstDetailViews::batteryDisconnect()
 
 void TstDetailViews::batteryWithoutProtocol()
 {
-    m_main->m_protocol = nullptr;
+    m_ctx.context.protocol = nullptr;
     wgtUpsCabinetBattData battery(2);
     wgtCabInfo info(2);
-    m_main->m_protocol = &m_protocol;
+    m_ctx.context.protocol = &m_protocol;
     QCOMPARE(battery.pageCount(), 0);
     QCOMPARE(battery.dataTable()->shownCount(), 0);
     QCOMPARE(info.totalPages(), 0);

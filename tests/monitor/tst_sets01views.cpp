@@ -8,11 +8,11 @@
 #include "dial.h"
 #include "fakecommunicate.h"
 #include "fakelanguage.h"
-#include "formmain.h"
 #include "namedchild.h"
 #include "pageupsscope.h"
 #include "qcustomplot.h"
 #include "qroundprogressbar.h"
+#include "testcontext.h"
 #include "wgtbypass.h"
 #include "wgtload.h"
 #include "wgtmain.h"
@@ -52,8 +52,6 @@ class TstSets01Views : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void init();
 
     void phaseTables_data();
@@ -82,28 +80,12 @@ private slots:
 private:
     // Every id holds its number less 10000, so a cell names the id it came from.
     void fill(const QString &ids);
-    void tick() { QMetaObject::invokeMethod(m_main->m_timer, "timeout"); }
+    void tick() { QMetaObject::invokeMethod(&m_ctx.pollTimer, "timeout"); }
 
-    FormMain *m_main = nullptr;
     FakeLanguage m_language;
     FakeCommunicate m_image;
-    CommunicateInterface *m_realCore = nullptr;
+    TestContext m_ctx{&m_image, &m_language};
 };
-
-void TstSets01Views::initTestCase()
-{
-    m_main = new FormMain;
-    m_realCore = m_main->m_communicate;
-    m_main->m_language = &m_language;
-    m_main->m_communicate = &m_image;
-}
-
-void TstSets01Views::cleanupTestCase()
-{
-    m_main->m_language = nullptr;
-    m_main->m_communicate = m_realCore;
-    delete m_main;
-}
 
 void TstSets01Views::init()
 {

@@ -13,10 +13,11 @@
 #include "CustomEventType.h"
 #include "LanguageInterface.h"
 #include "fakecommunicate.h"
-#include "formmain.h"
 #include "namedchild.h"
 #include "pagesysoverview.h"
+#include "programlanguage.h"
 #include "qroundprogressbar.h"
+#include "testcontext.h"
 #include "textfit.h"
 #include "valuerows.h"
 #include "wgtmsgbox_h.h"
@@ -59,7 +60,7 @@ QRoundProgressBar *ring(QWidget *page, const char *name)
 
 WgtMsgBox_H *openBox()
 {
-    for (WgtMsgBox_H *box : FormMain::instance()->findChildren<WgtMsgBox_H *>()) {
+    for (WgtMsgBox_H *box : AppContext::dialogParent()->findChildren<WgtMsgBox_H *>()) {
         if (box->isVisible())
             return box;
     }
@@ -107,7 +108,6 @@ class TstOverviewPage : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
 
     void requestLists_data();
@@ -131,33 +131,23 @@ private slots:
     void textFits();
 
 private:
-    void tick() { QMetaObject::invokeMethod(m_main->m_timer, "timeout"); }
+    void tick() { QMetaObject::invokeMethod(&m_ctx.pollTimer, "timeout"); }
     void answer(int pageSet, const QStringList &rows);
-    QString word(const char *key) const { return m_main->m_language->getWord(QString::fromLatin1(key)); }
+    QString word(const char *key) const { return m_ctx.context.language->getWord(QString::fromLatin1(key)); }
 
-    FormMain *m_main = nullptr;
-    CommunicateInterface *m_realCore = nullptr;
     FakeCommunicate m_core;
+    ProgramLanguage m_language;
+    TestContext m_ctx{&m_core, m_language.language};
 };
 
 void TstOverviewPage::initTestCase()
 {
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     WgtMsgBox_H::setSelfCloseInterval(300);
-    m_main = new FormMain;
-    QVERIFY(m_main->m_language);
-    m_realCore = m_main->m_communicate;
-    m_main->m_communicate = &m_core;
-    // Message boxes are children of the shown main window; its own pages stay hidden.
-    m_main->m_stack->hide();
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main));
-}
-
-void TstOverviewPage::cleanupTestCase()
-{
-    m_main->m_communicate = m_realCore;
-    delete m_main;
+    QVERIFY(m_language.language);
+    // Message boxes are children of the shown window.
+    m_ctx.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_ctx.window));
 }
 
 void TstOverviewPage::init()
@@ -167,8 +157,8 @@ void TstOverviewPage::init()
     m_core.repliesOnly = true;
     m_core.answerWrites = true;
     m_core.writeRows = {{{QStringLiteral("sts"), QStringLiteral("1")}}};
-    m_main->m_language->setLanguage(1);
-    m_main->m_user.auth = 0;
+    m_ctx.context.language->setLanguage(1);
+    m_ctx.context.user.auth = 0;
 }
 
 void TstOverviewPage::answer(int pageSet, const QStringList &rows)
@@ -410,7 +400,7 @@ void TstOverviewPage::languageRereadsCaptions()
 {
     PageSysOverview small(2);
     PageSysOverview full(0);
-    m_main->m_language->setLanguage(2);
+    m_ctx.context.language->setLanguage(2);
     QEvent changed{QEvent::Type(eEventLanguage)};
     QVERIFY(QCoreApplication::sendEvent(&small, &changed));
     QVERIFY(QCoreApplication::sendEvent(&full, &changed));
@@ -472,7 +462,7 @@ void TstOverviewPage::selfAging()
     QFETCH(bool, asked);
     QFETCH(QString, written);
 
-    m_main->m_user.auth = level;
+    m_ctx.context.user.auth = level;
     PageSysOverview page(pageSet);
     answer(pageSet, pageSet < 2 ? fullReply(repeated(6, "0"), "0", "0", "1", "1797", "0")
                                 : smallReply("230", "0", "0", "0", "1797"));
@@ -481,7 +471,7 @@ void TstOverviewPage::selfAging()
 
     NextBox box(button, [&] {
         if (logoutWhileOpen)
-            m_main->m_user.auth = -1;
+            m_ctx.context.user.auth = -1;
     });
     QTest::mouseClick(child<QLabel>(&page, "lblTitle"), Qt::LeftButton);
     if (asked)
@@ -522,7 +512,7 @@ void TstOverviewPage::noQuestionOutsideSelfAging()
     QFETCH(int, pageSet);
     QFETCH(QStringList, rows);
 
-    m_main->m_user.auth = 3;
+    m_ctx.context.user.auth = 3;
     PageSysOverview page(pageSet);
     if (!rows.isEmpty())
         answer(pageSet, rows);
@@ -557,7 +547,7 @@ void TstOverviewPage::textFits()
     answer(pageSet, rows);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    const QStringList clipped = clippedTextsInLanguages(&page, m_main->m_language);
+    const QStringList clipped = clippedTextsInLanguages(&page, m_ctx.context.language);
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
 }
 

@@ -6,11 +6,13 @@
 #include "CustomEventType.h"
 #include "LanguageInterface.h"
 #include "alarmcontrol.h"
+#include "corelanguage.h"
 #include "cuslable.h"
 #include "fakecommunicate.h"
 #include "flowlines.h"
-#include "formmain.h"
 #include "namedchild.h"
+#include "programlanguage.h"
+#include "testcontext.h"
 #include "valuerows.h"
 #include "wgtflow.h"
 
@@ -77,27 +79,25 @@ private slots:
     void flowCellsKeepTheirPlaces();
 
 private:
-    QString word(int number) const { return m_main->m_language->getWord(number); }
-    void tick() { QMetaObject::invokeMethod(m_main->m_timer, "timeout"); }
+    QString word(int number) const { return m_ctx.context.language->getWord(number); }
+    void tick() { QMetaObject::invokeMethod(&m_ctx.pollTimer, "timeout"); }
 
-    FormMain *m_main = nullptr;
-    CommunicateInterface *m_realCore = nullptr;
     FakeCommunicate m_core;
+    ProgramLanguage m_language;
+    TestContext m_ctx{&m_core, m_language.language};
 };
 
 void TstOverviewWidgets::initTestCase()
 {
     QDir::setCurrent(QCoreApplication::applicationDirPath());
-    m_main = new FormMain;
-    QVERIFY(m_main->m_language);
-    m_realCore = m_main->m_communicate;
-    m_main->m_communicate = &m_core;
+    QVERIFY(m_language.language);
+    // The alarm rows take their names from the data core's language, as the window sets it.
+    setCoreLanguage(m_language.language);
 }
 
 void TstOverviewWidgets::cleanupTestCase()
 {
-    m_main->m_communicate = m_realCore;
-    delete m_main;
+    setCoreLanguage(nullptr);
 }
 
 void TstOverviewWidgets::init()
@@ -107,7 +107,7 @@ void TstOverviewWidgets::init()
     m_core.repliesOnly = true;
     m_core.answerWrites = true;
     m_core.writeRows = {{{QStringLiteral("sts"), QStringLiteral("1")}}};
-    m_main->m_language->setLanguage(1);
+    m_ctx.context.language->setLanguage(1);
 }
 
 void TstOverviewWidgets::alarmBoxShowsTheThreeNewest_data()

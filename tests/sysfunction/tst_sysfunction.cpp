@@ -13,10 +13,11 @@
 #include "LanguageInterface.h"
 #include "boxanswer.h"
 #include "fakecommunicate.h"
-#include "formmain.h"
 #include "p_keyboard.h"
+#include "programlanguage.h"
 #include "switch.h"
 #include "sysfunction.h"
+#include "testcontext.h"
 #include "textfit.h"
 #include "zdatetimeedit.h"
 
@@ -53,7 +54,6 @@ class TstSysFunction : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -80,9 +80,9 @@ private:
     void writeSettings(const QString &enable, const QString &interval);
     QStringList pressSetTime(SysFunction *page, const QString &button);
 
-    FormMain *m_main = nullptr;
-    CommunicateInterface *m_realCore = nullptr;
     FakeCommunicate m_core;
+    ProgramLanguage m_language;
+    TestContext m_ctx{&m_core, m_language.language};
     QTemporaryDir m_customer;
     QTemporaryDir m_card;
     QList<QStringList> m_commands;
@@ -95,17 +95,8 @@ void TstSysFunction::initTestCase()
     qputenv("UPS_CUSTOMER_DIR", m_customer.path().toLocal8Bit());
     qputenv("UPS_SDCARD_DIR", m_card.path().toLocal8Bit());
     WgtMsgBox_H::setSelfCloseInterval(15000);
-    m_main = new FormMain;
-    QVERIFY(m_main->m_language);
-    m_realCore = m_main->m_communicate;
-    m_main->m_communicate = &m_core;
-    m_main->show();
-}
-
-void TstSysFunction::cleanupTestCase()
-{
-    m_main->m_communicate = m_realCore;
-    delete m_main;
+    QVERIFY(m_language.language);
+    m_ctx.window.show();
 }
 
 void TstSysFunction::init()
@@ -118,7 +109,7 @@ void TstSysFunction::init()
     m_core.writeSts = QStringLiteral("1");
     m_commands.clear();
     m_dateFails = false;
-    m_main->loginsucceed(user(3));
+    m_ctx.logIn(user(3));
 }
 
 void TstSysFunction::cleanup()
@@ -181,11 +172,11 @@ void TstSysFunction::unwritableSettingsAreReported()
     SysFunction page;
     EventCounter events;
     qApp->installEventFilter(&events);
-    BoxAnswer answer(m_main, QStringLiteral("btnOk"));
+    BoxAnswer answer(&m_ctx.window, QStringLiteral("btnOk"));
     page.findChild<Switch *>(QStringLiteral("btnScrSaverEabele"))->setBtnState(true);
     QCoreApplication::processEvents();
     qApp->removeEventFilter(&events);
-    QCOMPARE(answer.texts, QStringList{m_main->m_language->getWord(QStringLiteral("strSaveFail"))});
+    QCOMPARE(answer.texts, QStringList{m_language.language->getWord(QStringLiteral("strSaveFail"))});
     QCOMPARE(events.count, 0);
     QVERIFY(QDir(settingsFile()).removeRecursively());
 }
@@ -216,7 +207,7 @@ void TstSysFunction::waitingTime()
     QTest::mouseClick(field, Qt::LeftButton);
     P_KeyBoard *keypad = P_KeyBoard::instance();
     QVERIFY(keypad->isVisible());
-    BoxAnswer answer(m_main, QStringLiteral("btnOk"));
+    BoxAnswer answer(&m_ctx.window, QStringLiteral("btnOk"));
     emit keypad->sendInputBufferAreaText(entered);
     keypad->reject();
     QCoreApplication::processEvents();
@@ -225,7 +216,7 @@ void TstSysFunction::waitingTime()
     QCOMPARE(QFile::exists(settingsFile()), saved);
     QCOMPARE(answer.texts.size(), refusal ? 1 : 0);
     if (refusal)
-        QCOMPARE(answer.texts.first(), m_main->m_language->getWord(QStringLiteral("strScreensaverTime")));
+        QCOMPARE(answer.texts.first(), m_language.language->getWord(QStringLiteral("strScreensaverTime")));
 }
 
 QStringList TstSysFunction::pressSetTime(SysFunction *page, const QString &button)
@@ -236,7 +227,7 @@ QStringList TstSysFunction::pressSetTime(SysFunction *page, const QString &butto
     });
     page->findChild<ZDateTimeEdit *>(QStringLiteral("dateTimeEdit"))
         ->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(13, 45, 0)));
-    BoxAnswer answer(m_main, button);
+    BoxAnswer answer(&m_ctx.window, button);
     page->findChild<QPushButton *>(QStringLiteral("btnSetTime"))->click();
     QCoreApplication::processEvents();
     return answer.texts;
@@ -250,7 +241,7 @@ void TstSysFunction::clockSetsPanelThenDevice()
     QCOMPARE(m_core.writes.size(), 1);
     QCOMPARE(m_core.writes.first().vIdList, QStringLiteral("20024-20029"));
     QCOMPARE(m_core.writes.first().value, QStringLiteral("45,0,13,1,5,24"));
-    QCOMPARE(boxes.last(), m_main->m_language->getWord(QStringLiteral("strUpdateSuc")) + QStringLiteral("!"));
+    QCOMPARE(boxes.last(), m_language.language->getWord(QStringLiteral("strUpdateSuc")) + QStringLiteral("!"));
 }
 
 void TstSysFunction::failedDateStopsTheSequence()
@@ -261,7 +252,7 @@ void TstSysFunction::failedDateStopsTheSequence()
     QCOMPARE(m_commands.size(), 1);
     QCOMPARE(m_commands.first().first(), QStringLiteral("date"));
     QVERIFY(m_core.writes.isEmpty());
-    QCOMPARE(boxes.last(), m_main->m_language->getWord(QStringLiteral("strUpdateFail")));
+    QCOMPARE(boxes.last(), m_language.language->getWord(QStringLiteral("strUpdateFail")));
 }
 
 void TstSysFunction::refusedDeviceWriteFails()
@@ -270,7 +261,7 @@ void TstSysFunction::refusedDeviceWriteFails()
     SysFunction page;
     const QStringList boxes = pressSetTime(&page, QStringLiteral("btnOk"));
     QCOMPARE(m_core.writes.size(), 1);
-    QCOMPARE(boxes.last(), m_main->m_language->getWord(QStringLiteral("strUpdateFail")));
+    QCOMPARE(boxes.last(), m_language.language->getWord(QStringLiteral("strUpdateFail")));
 }
 
 void TstSysFunction::nothingWithoutAnExplicitOkAndALogin_data()
@@ -294,9 +285,9 @@ void TstSysFunction::nothingWithoutAnExplicitOkAndALogin()
         button.clear();
     }
     if (how == QLatin1String("logged out"))
-        FormMain::logout();
+        m_ctx.logOut();
     if (how == QLatin1String("logout during"))
-        QTimer::singleShot(0, [] { FormMain::logout(); });
+        QTimer::singleShot(0, [this] { m_ctx.logOut(); });
     pressSetTime(&page, button);
     QVERIFY(m_commands.isEmpty());
     QVERIFY(m_core.writes.isEmpty());
@@ -352,11 +343,11 @@ void TstSysFunction::sdHalfFollowsTheCard()
 void TstSysFunction::wordsFitAndScreenshot()
 {
     writeSettings(QStringLiteral("1"), QStringLiteral("5"));
-    auto *page = new SysFunction(m_main);
+    auto *page = new SysFunction(&m_ctx.window);
     page->setGeometry(0, 70, 888, 655);
     page->show();
     page->raise();
-    const QStringList clipped = clippedTextsInLanguages(page, m_main->m_language);
+    const QStringList clipped = clippedTextsInLanguages(page, m_language.language);
     QDir().mkpath(QStringLiteral(UPS_ARTIFACT_DIR));
     QVERIFY(page->grab().save(QStringLiteral(UPS_ARTIFACT_DIR "/sysfunction.png")));
     delete page;

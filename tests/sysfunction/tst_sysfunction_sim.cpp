@@ -6,8 +6,7 @@
 #include "LanguageInterface.h"
 #include "boxanswer.h"
 #include "datarecv.h"
-#include "formmain.h"
-#include "simpanel.h"
+#include "simpage.h"
 #include "sysfunction.h"
 #include "zdatetimeedit.h"
 
@@ -23,21 +22,19 @@ private slots:
     void deviceClockReadsBack();
 
 private:
-    SimPanel m_panel;
-    FormMain *m_main = nullptr;
+    SimPage m_page;
 };
 
 void TstSysFunctionSim::initTestCase()
 {
-    QVERIFY(m_panel.open());
-    m_main = m_panel.window();
-    QVERIFY(m_panel.connect(2));
-    QVERIFY(m_panel.logInAsFe());
+    QVERIFY(m_page.open());
+    QVERIFY(m_page.connect(2));
+    m_page.logInAsFe();
 }
 
 void TstSysFunctionSim::cleanupTestCase()
 {
-    m_panel.close();
+    m_page.close();
 }
 
 void TstSysFunctionSim::deviceClockReadsBack()
@@ -50,16 +47,16 @@ void TstSysFunctionSim::deviceClockReadsBack()
     });
     page.findChild<ZDateTimeEdit *>(QStringLiteral("dateTimeEdit"))
         ->setDateTime(QDateTime(QDate(2031, 1, 2), QTime(9, 5, 7)));
-    BoxAnswer answer(m_main, QStringLiteral("btnOk"));
+    BoxAnswer answer(m_page.window(), QStringLiteral("btnOk"));
     page.findChild<QPushButton *>(QStringLiteral("btnSetTime"))->click();
     QCOMPARE(commands.size(), 2);
-    QCOMPARE(answer.texts.last(), m_main->m_language->getWord(QStringLiteral("strUpdateSuc")) + QStringLiteral("!"));
+    QCOMPARE(answer.texts.last(), m_page.language()->getWord(QStringLiteral("strUpdateSuc")) + QStringLiteral("!"));
 
     // The simulator holds the written clock; the data core reads it back on later polls.
-    QTRY_COMPARE_WITH_TIMEOUT(m_panel.sim().command(QStringLiteral("get 20029")), QStringLiteral("ok 31"), 8000);
-    QCOMPARE(m_panel.sim().command(QStringLiteral("get 20028")), QStringLiteral("ok 1"));
-    QCOMPARE(m_panel.sim().command(QStringLiteral("get 20027")), QStringLiteral("ok 2"));
-    QCOMPARE(m_panel.sim().command(QStringLiteral("get 20026")), QStringLiteral("ok 9"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_page.sim().command(QStringLiteral("get 20029")), QStringLiteral("ok 31"), 8000);
+    QCOMPARE(m_page.sim().command(QStringLiteral("get 20028")), QStringLiteral("ok 1"));
+    QCOMPARE(m_page.sim().command(QStringLiteral("get 20027")), QStringLiteral("ok 2"));
+    QCOMPARE(m_page.sim().command(QStringLiteral("get 20026")), QStringLiteral("ok 9"));
     QStringList read;
     DataRecv recv;
     connect(&recv, &DataRecv::sendRecvFinished, this,
@@ -71,7 +68,7 @@ void TstSysFunctionSim::deviceClockReadsBack()
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
             RequestRecord cmd = RequestRecord::read(QStringLiteral("20026-20029"), 77);
-            m_main->m_communicate->sendCmdData(&cmd, &recv);
+            m_page.communicate()->sendCmdData(&cmd, &recv);
             return read == QStringList({"9", "2", "1", "31"});
         }(),
         10000);

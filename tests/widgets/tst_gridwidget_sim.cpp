@@ -15,7 +15,7 @@
 #include "itemwidget.h"
 #include "lineeditext.h"
 #include "p_keyboard.h"
-#include "simcontext.h"
+#include "simpage.h"
 #include "switchbutton.h"
 #include "textfit.h"
 #include "wgtbackground.h"
@@ -81,12 +81,12 @@ private slots:
 
 private:
     QString simValue(int vId) { return m_ups.sim().value(vId); }
-    QWidget *window() { return &m_ups.app().window; }
+    QWidget *window() { return m_ups.window(); }
     // Reads the page again until the row of vId shows value (the data core polls the device).
     bool readsBack(GridPage &page, int vId, const QString &value);
     ItemWidget *rowOf(GridPage &page, int vId);
 
-    SimContext m_ups;
+    SimPage m_ups;
     GroupStruct m_group;
     QList<ParaStruct> m_mixed;   // one page with every editor type
 };
@@ -95,7 +95,8 @@ void TstGridWidgetSim::initTestCase()
 {
     WgtMsgBox_H::setSelfCloseInterval(3000);
     applyAppStyle();   // the look the program has
-    QVERIFY(m_ups.open(2));
+    QVERIFY(m_ups.open());
+    QVERIFY(m_ups.connect(2));
     QVERIFY(m_ups.logIn(QStringLiteral("FE"), QStringLiteral("Factory-6193")));
     window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(window()));

@@ -1,29 +1,16 @@
 #include "simpanel.h"
 
-#include <algorithm>
-
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QDir>
-#include <QFile>
-#include <QFontMetrics>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTest>
-#include <QTimer>
 
-#include "DataFolders.h"
-#include "LanguageInterface.h"
 #include "LoginManageInterface.h"
-#include "RecordDb.h"
 #include "appstyle.h"
 #include "barfixture.h"
 #include "boxanswer.h"
 #include "exportfiledialog.h"
 #include "formmain.h"
-#include "mydatabase.h"
 
 namespace {
 
@@ -37,16 +24,8 @@ bool failed(const QString &what)
 
 bool SimPanel::open()
 {
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
-    const QStringList leftOver{BarFixture::devProPath(), QStringLiteral("data/devCfg.db"),
-                               QStringLiteral("data/hislog.db"), QStringLiteral("data/tmphislog.db"),
-                               DataFolders::userFile()};
-    for (const QString &file : leftOver)
-        QFile::remove(file);
-    QDir().mkpath(Simulator::programLinkDir());
-    qputenv("UPS_COM_DIR", Simulator::programLinkDir().toLocal8Bit());
-    if (!openRecordDb())
-        return failed(QStringLiteral("the record database did not open"));
+    if (!m_device.open())
+        return false;
 
     applyAppStyle();
     m_main = new FormMain;
@@ -64,20 +43,13 @@ void SimPanel::close()
         QCoreApplication::processEvents();
         delete m_main;
         m_main = nullptr;
-        closeRecordDb();
     }
-    m_sim.stop();
-}
-
-bool SimPanel::startSimulator(int model)
-{
-    return m_sim.start(model, 1, Simulator::programLinkDir())
-        || failed(QStringLiteral("the simulator of model %1 did not start").arg(model));
+    m_device.close();
 }
 
 bool SimPanel::connect(int model)
 {
-    if (!m_sim.isRunning() && !startSimulator(model))
+    if (!sim().isRunning() && !startSimulator(model))
         return false;
     if (!(model == 2 || model == 3 ? connectBar(model) : startFromDeviceFile(model)))
         return false;
@@ -101,12 +73,8 @@ bool SimPanel::connectBar(int model)
 
 bool SimPanel::startFromDeviceFile(int model)
 {
-    BarFixture::writeDevPro(QStringLiteral(R"([{"devType":2,"devId":0,"proto":%1,"portType":1,"com":1,"addr":1,)"
-                                           R"("baud":9600,"mode":0,"IP":"","port":0}])")
-                                .arg(model)
-                                .toUtf8());
-    if (!g_dataBase.init())
-        return failed(QStringLiteral("the data core did not start from the device file"));
+    if (!m_device.startDataCore(model))
+        return false;
     m_main->startPollTimer();
     m_main->showPageSet(model);
     return true;
@@ -123,9 +91,9 @@ bool SimPanel::disconnect()
             ok = failed(QStringLiteral("the bar is still connected"));
     } else {
         m_main->stopPollTimer();
-        g_dataBase.stop(QStringLiteral("COM1"));
+        m_device.stopDataCore();
     }
-    m_sim.stop();
+    sim().stop();
     return ok;
 }
 
@@ -160,50 +128,5 @@ bool SimPanel::shoot(const QString &name)
 
 QList<AlarmPoint> SimPanel::widestAlarms(int model, const QFont &font, int count) const
 {
-    // Only points the device raises itself: vId 1000 is the link state the data core keeps, and
-    // a combined point (no register) follows its parts.
-    QList<AlarmPoint> points;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("simpanel_alarms"));
-        db.setDatabaseName(QCoreApplication::applicationDirPath() + QStringLiteral("/cfg/proto.db"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("SELECT vId, vNameId FROM DEVPROTO WHERE devType = 2 AND protoId = ? "
-                                         "AND aLevel >= 3 AND vId > 1000 AND rFunc <> '' ORDER BY vId"));
-            query.addBindValue(model);
-            query.exec();
-            while (query.next())
-                points.append({query.value(0).toInt(), query.value(1).toInt()});
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("simpanel_alarms"));
-    const QFontMetrics fm(font);
-    const auto width = [&](const AlarmPoint &point) {
-        return fm.horizontalAdvance(m_main->m_language->getWord(point.nameId));
-    };
-    std::stable_sort(points.begin(), points.end(),
-                     [&](const AlarmPoint &a, const AlarmPoint &b) { return width(a) > width(b); });
-    return points.mid(0, count);
-}
-
-bool SimPanel::raiseAlarms(const QList<AlarmPoint> &points)
-{
-    for (int point : qAsConst(m_raised)) {
-        if (!m_sim.command(QStringLiteral("alarm clear %1").arg(point)).startsWith(QLatin1String("ok")))
-            return failed(QStringLiteral("alarm %1 was not cleared").arg(point));
-    }
-    m_raised.clear();
-    for (const AlarmPoint &point : points) {
-        if (!m_sim.command(QStringLiteral("alarm raise %1").arg(point.vId)).startsWith(QLatin1String("ok")))
-            return failed(QStringLiteral("alarm %1 was not raised").arg(point.vId));
-        m_raised.append(point.vId);
-    }
-    return true;
-}
-
-bool saveShot(QWidget *w, const QString &name)
-{
-    const QString dir = QStringLiteral(UPS_ARTIFACT_DIR);
-    QDir().mkpath(dir);
-    return w->grab().save(dir + QLatin1Char('/') + name) || failed(QStringLiteral("%1 was not saved").arg(name));
+    return m_device.widestAlarms(model, font, count, m_main->m_language);
 }

@@ -5,22 +5,15 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include "simulator.h"
+#include "simdevice.h"
 
 class FormMain;
 class QAbstractButton;
 class QFont;
 class QWidget;
 
-// An alarm point of the configuration: its variable and the word of its name.
-struct AlarmPoint {
-    int vId = 0;
-    int nameId = 0;
-};
-
-// The program's main window against the simulated UPS, as the program runs: the test's program
-// folder with the real plug-ins and configuration, the simulator on a pseudo-terminal linked as
-// COM1 in its dev/ folder, the record database open, the program's style, the window shown.
+// The program's main window against the simulated UPS (SimDevice), as the program runs: the
+// real plug-ins of the test's program folder, the program's style, the window shown.
 // Each step answers whether it went as the program would have it and names what did not.
 class SimPanel
 {
@@ -37,9 +30,9 @@ public:
     void close();
 
     FormMain *window() const { return m_main; }
-    Simulator &sim() { return m_sim; }
+    Simulator &sim() { return m_device.sim(); }
 
-    bool startSimulator(int model);
+    bool startSimulator(int model) { return m_device.startSimulator(model); }
     // The simulator of the model unless one runs already, then the device side: through the
     // connection bar (COM1, address 1) for the models it offers, 2 and 3; for the others through
     // the device file and the data core started as a connect does. Shows the model's page set.
@@ -61,18 +54,14 @@ public:
     // font, the widest first.
     QList<AlarmPoint> widestAlarms(int model, const QFont &font, int count) const;
     // Clears the alarms raised through here before, then raises points.
-    bool raiseAlarms(const QList<AlarmPoint> &points);
+    bool raiseAlarms(const QList<AlarmPoint> &points) { return m_device.raiseAlarms(points); }
 
 private:
     bool connectBar(int model);
     bool startFromDeviceFile(int model);
 
     FormMain *m_main = nullptr;
-    Simulator m_sim;
-    QList<int> m_raised;
+    SimDevice m_device;
 };
-
-// w's picture as name in the screenshot folder.
-bool saveShot(QWidget *w, const QString &name);
 
 #endif // SIMPANEL_H
