@@ -19,11 +19,6 @@
 
 namespace {
 
-QString linkDir()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/dev");
-}
-
 QString devProPath()
 {
     return DataFolders::inProgramDir(DataFolders::devProFile());
@@ -44,8 +39,8 @@ bool SimDevice::open()
                                DataFolders::tmpHisLogDb(), DataFolders::userFile()};
     for (const QString &file : leftOver)
         QFile::remove(file);
-    QDir().mkpath(linkDir());
-    qputenv("UPS_COM_DIR", linkDir().toLocal8Bit());
+    QDir().mkpath(Simulator::programLinkDir());
+    qputenv("UPS_COM_DIR", Simulator::programLinkDir().toLocal8Bit());
     m_open = openRecordDb();
     return m_open || failed(QStringLiteral("the record database did not open"));
 }
@@ -62,7 +57,7 @@ void SimDevice::close()
 
 bool SimDevice::startSimulator(int model)
 {
-    return m_sim.start(model, 1, linkDir())
+    return m_sim.start(model, 1, Simulator::programLinkDir())
         || failed(QStringLiteral("the simulator of model %1 did not start").arg(model));
 }
 
