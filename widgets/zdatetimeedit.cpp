@@ -23,7 +23,8 @@ ZDateTimeEdit::ZDateTimeEdit(QWidget *parent)
 
     m_popupButton->setObjectName(QStringLiteral("popupButton"));
     m_popupButton->setIcon(QIcon(QStringLiteral(":/image/set2.png")));
-    m_popupButton->setIconSize(QSize(60, 50));
+    // Whole inside the 30 px button with a little room above and below.
+    m_popupButton->setIconSize(QSize(26, 26));
     m_popupButton->setFocusPolicy(Qt::NoFocus);
     m_popupButton->setFixedSize(40, 30);
     m_popupButton->setCursor(Qt::PointingHandCursor);

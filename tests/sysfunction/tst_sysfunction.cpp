@@ -351,6 +351,7 @@ void TstSysFunction::wordsFitAndScreenshot()
     QDir().mkpath(QStringLiteral(UPS_ARTIFACT_DIR));
     QVERIFY(page->grab().save(QStringLiteral(UPS_ARTIFACT_DIR "/sysfunction.png")));
     delete page;
+    QVERIFY(allFit(clipped));
 }
 
 QTEST_MAIN(TstSysFunction)
