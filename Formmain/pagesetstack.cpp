@@ -12,11 +12,6 @@ PageSetStack::PageSetStack(int set, QWidget *parent)
         addWidget(new QWidget);
 }
 
-bool PageSetStack::isBuilt(int index) const
-{
-    return m_built.value(index, false);
-}
-
 QWidget *PageSetStack::page(int index)
 {
     if (index < 0 || index >= m_built.size())

@@ -18,7 +18,6 @@ public:
 
     // Page `index` of the set, built on the first call; null outside the set.
     QWidget *page(int index);
-    bool isBuilt(int index) const;
     void buildAll();
 
 public slots:
