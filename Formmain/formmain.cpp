@@ -34,6 +34,7 @@
 #include "eventtable.h"
 #include "loginui.h"
 #include "pagesets.h"
+#include "pagesetstack.h"
 #include "qttranslation.h"
 #include "wgtbgscreen.h"
 #include "wgtleftmenubar.h"
@@ -343,8 +344,8 @@ void FormMain::initUI()
     connect(m_serialPort, &wgtSerialPort::sigCurProtoChange, this, &FormMain::showPageSet);
     mainLayout->addWidget(backdrop);
 
-    // Every set has its place in the stack from the start; its menu and pages are built when it
-    // is first shown, so the first paint waits for one set only.
+    // Every set has its place in the stack from the start; its menu and first page are built when
+    // it is first shown, so the first paint waits for one page only.
     for (int set = 0; set < PageSets::kCount; ++set)
         m_stack->addWidget(new QWidget);
     showPageSet(2);
@@ -352,22 +353,33 @@ void FormMain::initUI()
 
 QWidget *FormMain::pageSet(int set)
 {
+    PageSetStack *pages = pageSetPages(set);
+    if (!pages)
+        return nullptr;
+    pages->buildAll();
+    return m_stack->widget(set);
+}
+
+void FormMain::showPageSet(int set)
+{
+    if (pageSetPages(set))
+        m_stack->setCurrentIndex(set);
+}
+
+// The page stack of set `set`, its container built on the first call; null for another number.
+PageSetStack *FormMain::pageSetPages(int set)
+{
     if (set < 0 || set >= PageSets::kCount)
         return nullptr;
     QWidget *container = m_stack->widget(set);
     if (!container->layout())
         buildPageSet(set, container);
-    return container;
-}
-
-void FormMain::showPageSet(int set)
-{
-    if (QWidget *container = pageSet(set))
-        m_stack->setCurrentWidget(container);
+    return container->findChild<PageSetStack *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 // Built into a container the stack keeps hidden: its widgets come up with the container, as
 // those of a set built at start do, and read the language, the user and the link as they are now.
+// Choosing menu entry 0 builds the first page; the others wait for their entry.
 void FormMain::buildPageSet(int set, QWidget *container)
 {
     QWidget *backdrop = m_stack->parentWidget();
@@ -381,17 +393,14 @@ void FormMain::buildPageSet(int set, QWidget *container)
     menu->setFixedSize(135, 650);
     layout->addWidget(menu);
 
-    auto *pages = new QStackedWidget(backdrop);
+    auto *pages = new PageSetStack(set, backdrop);
     pages->setObjectName(QStringLiteral("stackedWidget"));
     pages->setFixedHeight(650);
     layout->addWidget(pages);
 
     container->setLayout(layout);
-    connect(menu, &wgtLeftMenuBar::sigCurPageChange, pages, &QStackedWidget::setCurrentIndex);
+    connect(menu, &wgtLeftMenuBar::sigCurPageChange, pages, &PageSetStack::showPage);
     connect(menu, &wgtLeftMenuBar::sigMenuIndex, this, &FormMain::setMenuIndex);
-
-    for (const PageEntry &entry : PageSets::entries(set))
-        pages->addWidget(entry.build(set, pages));
 
     menu->setCurrentIndex(0);
 }

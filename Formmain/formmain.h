@@ -16,6 +16,7 @@ class CommunicateInterface;
 class DatabaseInterface;
 class LanguageInterface;
 class LoginManageInterface;
+class PageSetStack;
 class ProtocolInterface;
 class QPluginLoader;
 class QtTranslation;
@@ -75,14 +76,15 @@ public:
     UserInfo &m_user = m_context.user;
     QString &m_webVersion = m_context.webVersion;
 
-    // The container of page set `set` (0 to 4), its menu and pages built on the first call;
-    // null for another number.
+    // The container of page set `set` (0 to 4) with its menu and every page, built on the first
+    // call; null for another number.
     QWidget *pageSet(int set);
 
 public slots:
     void setMenuIndex(int index);
     void loginsucceed(UserInfo usr);
-    // Shows page set `set`, building it first when needed; another number leaves the stack as it is.
+    // Shows page set `set`, building first its menu and the page it shows; its other pages come
+    // when their entry is first chosen. Another number leaves the stack as it is.
     void showPageSet(int set);
 
 protected:
@@ -95,6 +97,7 @@ protected:
 private:
     void loadPlugins();
     void initUI();
+    PageSetStack *pageSetPages(int set);
     void buildPageSet(int set, QWidget *container);
     void installTitleBarCallbacks();
     void updateWelcome();

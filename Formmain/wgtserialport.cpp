@@ -64,8 +64,9 @@ wgtSerialPort::~wgtSerialPort()
 
 void wgtSerialPort::initUi()
 {
-    ui->setupUi(this);
+    // Before the form's children exist: set after them, the flags restyle every one.
     setWindowFlags(Qt::Widget | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    ui->setupUi(this);
 
     QFont font = QApplication::font();
     font.setPixelSize(18);

@@ -6,13 +6,33 @@
 
 JsonBase::JsonBase(const QString &path, int type)
 {
+    QByteArray content;
+    if (readFile(path, content, m_error))
+        parse(content, type);
+}
+
+JsonBase JsonBase::fromContent(const QByteArray &content, int type)
+{
+    JsonBase json;
+    json.parse(content, type);
+    return json;
+}
+
+bool JsonBase::readFile(const QString &path, QByteArray &content, QString &error)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_error = file.errorString();
-        return;
+        error = file.errorString();
+        return false;
     }
+    content = file.readAll();
+    return true;
+}
+
+void JsonBase::parse(const QByteArray &content, int type)
+{
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(content, &error);
     if (error.error != QJsonParseError::NoError) {
         m_error = QStringLiteral("no JSON: %1 at offset %2").arg(error.errorString()).arg(error.offset);
         return;

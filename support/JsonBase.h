@@ -1,6 +1,7 @@
 #ifndef JSONBASE_H
 #define JSONBASE_H
 
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -16,6 +17,10 @@ public:
     };
 
     JsonBase(const QString &path, int type);
+    // The same for a file's content read before, by readFile.
+    static JsonBase fromContent(const QByteArray &content, int type);
+    // The bytes of the file at path; false, with the reason in error, when it cannot be read.
+    static bool readFile(const QString &path, QByteArray &content, QString &error);
 
     bool isValid() const { return m_valid; }
     // Why the root is empty, for the reader's warning; empty when valid.
@@ -25,6 +30,9 @@ public:
     QJsonArray m_rootArr;
 
 private:
+    JsonBase() = default;
+    void parse(const QByteArray &content, int type);
+
     bool m_valid = false;
     QString m_error;
 };

@@ -24,16 +24,6 @@ void warnUnusable(const QString &reason)
     qCWarning(lcLanguage).noquote() << "word file" << wordFilePath() << "is unusable (" + reason + ")";
 }
 
-QJsonObject readWordFile()
-{
-    const JsonBase json(wordFilePath(), JsonBase::eObject);
-    if (!json.isValid())
-        warnUnusable(json.errorString());
-    else if (json.m_rootObj.value(QStringLiteral("values")).toArray().isEmpty())
-        warnUnusable(QStringLiteral("no words in \"values\""));
-    return json.m_rootObj;
-}
-
 QList<LangIDString> languagesOf(const QJsonObject &root)
 {
     QList<LangIDString> list;
@@ -49,6 +39,27 @@ Language::Language(QObject *parent)
     : QObject(parent)
 {
     initLangTypeID(m_languages);
+}
+
+// Loading the plug-in and choosing the first language both read the file at start; parsing
+// it is most of that work, so bytes as last read keep their parse.
+QJsonObject Language::readWordFile()
+{
+    QByteArray content;
+    QString error;
+    if (!JsonBase::readFile(wordFilePath(), content, error)) {
+        warnUnusable(error);
+        return QJsonObject();
+    }
+    if (content != m_fileContent) {
+        m_file = JsonBase::fromContent(content, JsonBase::eObject);
+        m_fileContent = content;
+    }
+    if (!m_file.isValid())
+        warnUnusable(m_file.errorString());
+    else if (m_file.m_rootObj.value(QStringLiteral("values")).toArray().isEmpty())
+        warnUnusable(QStringLiteral("no words in \"values\""));
+    return m_file.m_rootObj;
 }
 
 void Language::initLangTypeID(QList<LangIDString> &list)

@@ -6,10 +6,12 @@
 #include <QObject>
 #include <QString>
 
+#include "JsonBase.h"
 #include "LanguageInterface.h"
 
 // The words of the current language. The word file is read afresh on every language
-// change, so a file edited on disk is picked up without a restart.
+// change, so a file edited on disk is picked up without a restart; only a file whose bytes
+// differ from the last read is parsed again.
 class Q_DECL_EXPORT Language : public QObject, public LanguageInterface
 {
     Q_OBJECT
@@ -29,6 +31,11 @@ public:
     QString getWord(QString key) override;
 
 private:
+    QJsonObject readWordFile();
+
+    // The word file as last read, and its parse.
+    QByteArray m_fileContent;
+    JsonBase m_file = JsonBase::fromContent(QByteArray(), JsonBase::eObject);
     QList<LangIDString> m_languages;
     QHash<int, QString> m_wordsById;
     QHash<QString, QString> m_wordsByKey;

@@ -77,11 +77,11 @@ void TstModSim::initTestCase()
     m_main = m_panel.window();
     // Model 0, which the connection bar does not offer.
     QVERIFY(m_panel.connect(0));
+    // The module page is built when its entry is first chosen.
+    m_main->m_stack->widget(0)->findChild<wgtLeftMenuBar *>(QStringLiteral("m_titleBar"))->setCurrentIndex(2);
     m_page = upsMod::instance();
     QVERIFY(m_page);
-    auto *pages = qobject_cast<QStackedWidget *>(m_page->parentWidget());
-    pages->parentWidget()->findChild<wgtLeftMenuBar *>(QStringLiteral("m_titleBar"))->setCurrentIndex(2);
-    QCOMPARE(pages->currentWidget(), m_page);
+    QCOMPARE(qobject_cast<QStackedWidget *>(m_page->parentWidget())->currentWidget(), m_page);
     QVERIFY(m_dir.isValid());
 }
 

@@ -179,6 +179,10 @@ void TstLanguage::fileRules_data()
         << QStringList{"", "", "B"}
         << QVariantMap{{"0", ""}, {"1", ""}}
         << QVariantMap{{"strConfirm", ""}};
+    QTest::newRow("file changed to as many bytes is read again")
+        << QByteArray(kBaseFile).replace("\"OK\"", "\"Ok\"") << 1 << three
+        << QVariantMap{{"1", "Ok"}, {"2", "Set"}}
+        << QVariantMap{{"strConfirm", "Ok"}};
     QTest::newRow("file changed on disk is read again")
         << QByteArray(R"({"values": [[], [{}, {"str": "strConfirm", "lang": "Confirm!"}]]})") << 1 << QStringList()
         << QVariantMap{{"1", "Confirm!"}, {"2", ""}}
@@ -237,8 +241,10 @@ void TstLanguage::unusableFileIsNamed()
     else if (!file.isEmpty())
         writeWordFile(file);
 
+    // Chosen twice: a file that stayed as it was is named each time.
     g_warnings.clear();
     g_previousHandler = qInstallMessageHandler(keepWarnings);
+    m_lang->setLanguage(1);
     m_lang->setLanguage(1);
     qInstallMessageHandler(g_previousHandler);
     if (file == "folder")
@@ -248,7 +254,8 @@ void TstLanguage::unusableFileIsNamed()
         QCOMPARE(g_warnings, QStringList());
         return;
     }
-    QCOMPARE(g_warnings.size(), 1);
+    QCOMPARE(g_warnings.size(), 2);
+    QCOMPARE(g_warnings.last(), g_warnings.first());
     const QRegularExpression expected(QStringLiteral("^word file %1 is unusable \\(%2\\)$")
                                           .arg(QRegularExpression::escape(wordFilePath()), reason));
     QVERIFY2(expected.match(g_warnings.first()).hasMatch(), qPrintable(g_warnings.first()));
