@@ -160,6 +160,13 @@ void setOnlineCount(quint16 count)
         table->onlineCount = count;
 }
 
+double listedAlarms()
+{
+    double listed = 0;
+    g_dataBase.getVal(0, MyDataBase::eLocalAlarmCount3, &listed, 12);   // a read mark that polls nothing
+    return listed;
+}
+
 } // namespace EngineFixture
 
 FakeDevice::FakeDevice(QObject *parent)

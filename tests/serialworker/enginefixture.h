@@ -49,6 +49,9 @@ QByteArray settingWrite(quint16 value);
 // The link counter of the UPS (device index 1) in the global image; 0xFFFF without a table.
 quint16 onlineCount();
 void setOnlineCount(quint16 count);
+// The active alarms of level 3 and more that the panel lists; the list follows the link state
+// in a pass of the data core of its own, so a test waits for it.
+double listedAlarms();
 
 } // namespace EngineFixture
 

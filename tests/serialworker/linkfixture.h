@@ -20,6 +20,7 @@ constexpr quint16 kVolts = 10006;  // a measured value with coff 0.1 in the samp
 
 using EngineFixture::onlineCount;
 using EngineFixture::setOnlineCount;
+using EngineFixture::listedAlarms;
 int indexOf(quint16 vId);
 // The value of vId in the image, read without marking it for polling.
 double imageValue(quint16 vId);

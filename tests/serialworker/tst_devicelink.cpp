@@ -137,9 +137,7 @@ void TstDeviceLink::lineDownRaisesTheAlarm()
     setOnlineCount(1);
     QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(0), 4500);
     QTRY_COMPARE(imageValue(1000), 2.0);
-    double listed = 0;
-    g_dataBase.getVal(0, MyDataBase::eLocalAlarmCount3, &listed, kInspect);
-    QVERIFY(listed >= 1);
+    QTRY_VERIFY(listedAlarms() >= 1);
 
     QCOMPARE(m_sim->command(QStringLiteral("line up")), QStringLiteral("ok"));
     QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(30), 4500);

@@ -242,9 +242,7 @@ void TstSerialEngine::silentDeviceGivesUpAndRaisesTheAlarm()
     }
     QTRY_COMPARE_WITH_TIMEOUT(onlineCount(), quint16(0), 3000);
     QTRY_COMPARE(value(iComm), 2.0);
-    double listed = 0;
-    g_dataBase.getVal(0, MyDataBase::eLocalAlarmCount3, &listed, kInspect);
-    QCOMPARE(listed, 1.0);
+    QTRY_COMPARE(listedAlarms(), 1.0);
 
     // After the give-up the line stays quiet for a moment, then polls go on; the write is gone.
     // Whichever block is due first then.
