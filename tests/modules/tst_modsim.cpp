@@ -124,6 +124,8 @@ void TstModSim::pageAndViewsOfModule3()
     QTRY_VERIFY_WITH_TIMEOUT(m_page->tile(5)->btnEnabled(), kWait);
     QCOMPARE(m_page->tile(5)->idText(), QStringLiteral("15"));
     QVERIFY(m_page->tile(6)->isHidden());
+    // The shot shows the lamps of the range's modules as the device reports them.
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->tile(5)->led()->leftColor(), QColor(0, 255, 173), kWait);
     QVERIFY(m_panel.shoot(QStringLiteral("modules_range11_15.png")));
     split->button(0)->click();
     QTRY_COMPARE_WITH_TIMEOUT(m_page->tile(3)->btnStyle(), upsMod::kSelectedBtnStyle, kWait);
