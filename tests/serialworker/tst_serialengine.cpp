@@ -223,15 +223,23 @@ void TstSerialEngine::silentDeviceGivesUpAndRaisesTheAlarm()
 {
     connectDevice();
     QTRY_COMPARE(value(iComm), 1.0);   // up with the first answer
-    // Silent first: a reply already on its way would set the counter back to 30. Once a
-    // request has come since, the engine is done with everything sent before; that request's
-    // give-up takes one off the counter, the write's the last.
     m_dev->setSilent(true);
-    const qint64 quiet = m_dev->now();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_dev->framesSince(quiet).isEmpty(), 3000);
-    setOnlineCount(2);
     const qint64 since = m_dev->now();
     QVERIFY(queueWrite(iSetting, 77));
+    // What the line carried, should the counter not come down as it must.
+    auto timeline = qScopeGuard([this, since] {
+        if (!QTest::currentTestFailed())
+            return;
+        qWarning() << "link counter" << onlineCount();
+        for (const FakeDevice::Request &r : m_dev->requests()) {
+            if (r.at >= since - 3000)
+                qWarning() << "request at" << r.at - since << "ms, reply" << r.sinceReply << "ms before:" << r.frame.toHex();
+        }
+    });
+    // Once the write is out to the silent device nothing else is outstanding (a reply on its way
+    // would have set the counter back to 30): its give-up is the one that takes the last.
+    QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(settingWrite(77), since) == 1, 5000);
+    setOnlineCount(1);
 
     // A write is sent once and resent three times, 42 ticks apart, then dropped.
     QTRY_VERIFY_WITH_TIMEOUT(m_dev->count(settingWrite(77), since) == 4, 15000);
