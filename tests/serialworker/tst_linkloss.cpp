@@ -16,9 +16,11 @@ constexpr int kInspect = 12; // read mark of the test: keeps nothing polled
 
 // From the rules: 30 give-ups in a row, each after the reply wait of 2100 ms and the 100 ms
 // the line must stay quiet before the next request (polls are not resent). The device state
-// task sees the counter at 0 within its 100 ms; the margin above is for a loaded machine.
+// task sees the counter at 0 within its 100 ms; the margin above is for a loaded machine. On a
+// silent line no quiet follows the last give-up, and the state task may see it at once: the
+// alarm may come 100 ms before the thirty periods are through.
 constexpr qint64 kThirtyGiveUpsMs = 30 * (2100 + 100);
-constexpr qint64 kEarliestMs = kThirtyGiveUpsMs - 20;
+constexpr qint64 kEarliestMs = kThirtyGiveUpsMs - 100 - 20;
 constexpr qint64 kLatestMs = kThirtyGiveUpsMs + 4000;
 
 double commState()
