@@ -36,12 +36,12 @@
 #include "pagesets.h"
 #include "pagesetstack.h"
 #include "qttranslation.h"
+#include "shelllog.h"
 #include "wgtbgscreen.h"
 #include "wgtleftmenubar.h"
 #include "wgtmsgbox_h.h"
 #include "wgtserialport.h"
 #include "wgttitlebarext.h"
-#include "shelllog.h"
 #include "words.h"
 
 namespace {

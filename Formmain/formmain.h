@@ -11,7 +11,6 @@
 #include "appcontext.h"
 #include "datarecv.h"
 
-
 class CommunicateInterface;
 class DatabaseInterface;
 class LanguageInterface;
