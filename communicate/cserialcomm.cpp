@@ -216,7 +216,7 @@ void CSerialComm::tryOpen()
     if (m_reopenTimer->isActive())
         return;
     if (openPort()) {
-        m_portLost.invalidate();
+        m_portLostAt = -1;
         m_state = ePick;
         serve();
         return;
@@ -226,7 +226,7 @@ void CSerialComm::tryOpen()
 
 void CSerialComm::portLost()
 {
-    m_portLost.start();
+    m_portLostAt = now();
     m_lostGiveUps = 0;
 }
 
@@ -234,9 +234,9 @@ void CSerialComm::chargeLostPort()
 {
     // A vanished adapter must raise the communication alarm as a silent device does: one
     // give-up per reply wait and its quiet, for every device, however often the reopen runs.
-    if (!m_portLost.isValid())
+    if (m_portLostAt < 0)
         return;
-    for (const qint64 due = m_portLost.elapsed() / kGiveUpMs; m_lostGiveUps < due; ++m_lostGiveUps) {
+    for (const qint64 due = (now() - m_portLostAt) / kGiveUpMs; m_lostGiveUps < due; ++m_lostGiveUps) {
         for (quint16 devIdx : qAsConst(m_devIdxList))
             lowerLink(devIdx);
     }

@@ -123,8 +123,8 @@ private:
     qint64 m_lastRxAt = -1;         // the last received chunk
     qint64 m_giveUpAt = -1;         // the last give-up, until the next send
     int m_silenceMs = 2;            // the frame silence at the line's baud rate
-    QElapsedTimer m_portLost; // since the port went or the first open failed, until it opens
-    qint64 m_lostGiveUps = 0; // give-ups counted for the time without a port
+    qint64 m_portLostAt = -1;       // the port went or the first open failed, until it opens
+    qint64 m_lostGiveUps = 0;       // give-ups counted for the time without a port
 };
 
 #endif // CSERIALCOMM_H

@@ -146,6 +146,11 @@ namespace {
 constexpr quint16 kUpsDevice = 1;   // device index of the UPS
 }
 
+void stopPort(int com)
+{
+    g_dataBase.stop(QStringLiteral("COM%1").arg(com));
+}
+
 quint16 onlineCount()
 {
     QMutexLocker locker(g_dataBase.mutex());

@@ -24,6 +24,8 @@ void prepareFolders();
 QString portFolder();
 // data/devPro with one UPS of the given model on COM<com> (RTU, address 1, 9600 baud).
 void writeDevFile(int proto, int com, int mode = 0);
+// Stops the engine of COM<com>, the port writeDevFile names.
+void stopPort(int com);
 
 // The small UPS model (device type 2) added to the sample configuration, by parameter index.
 constexpr int kModel = 9;

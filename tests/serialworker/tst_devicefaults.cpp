@@ -37,7 +37,7 @@ void TstDeviceFaults::initTestCase()
 
 void TstDeviceFaults::cleanup()
 {
-    g_dataBase.stop(QStringLiteral("COM5"));
+    EngineFixture::stopPort(kCom);
     delete m_sim;
     m_sim = nullptr;
 }

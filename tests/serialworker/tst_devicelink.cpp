@@ -41,7 +41,7 @@ void TstDeviceLink::initTestCase()
 
 void TstDeviceLink::cleanup()
 {
-    g_dataBase.stop(QStringLiteral("COM5"));
+    EngineFixture::stopPort(kCom);
     delete m_sim;
     m_sim = nullptr;
 }

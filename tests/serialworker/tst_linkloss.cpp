@@ -71,7 +71,7 @@ void TstLinkLoss::init()
 
 void TstLinkLoss::cleanup()
 {
-    g_dataBase.stop(QStringLiteral("COM11"));
+    stopPort(kCom);
     delete m_dev;
     m_dev = nullptr;
 }

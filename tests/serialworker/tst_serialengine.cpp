@@ -115,7 +115,7 @@ void TstSerialEngine::initTestCase()
     prepareFolders();
     QVERIFY(openRecordDb());
     // Safe before any init.
-    g_dataBase.stop(QStringLiteral("COM9"));
+    stopPort(kCom);
 }
 
 void TstSerialEngine::init()
@@ -127,7 +127,7 @@ void TstSerialEngine::init()
 
 void TstSerialEngine::cleanup()
 {
-    g_dataBase.stop(QStringLiteral("COM9"));
+    stopPort(kCom);
     delete m_dev;
     m_dev = nullptr;
 }
@@ -480,7 +480,7 @@ void TstSerialEngine::missingPortIsRetriedWithoutBlocking()
     m_dev->unplug();
     QTRY_COMPARE(onlineCount(), quint16(29));
     clock.restart();
-    g_dataBase.stop(QStringLiteral("COM9"));
+    stopPort(kCom);
     QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!g_dataBase.threadCtl().isWorkerRunning());
 }
@@ -530,7 +530,7 @@ void TstSerialEngine::failedInitLeavesNothingRunning()
 void TstSerialEngine::connectAgainKeepsOneWorkerAndOneLocalTask()
 {
     connectDevice();
-    g_dataBase.stop(QStringLiteral("COM9"));
+    stopPort(kCom);
     QVERIFY(!g_dataBase.threadCtl().isWorkerRunning());
     QVERIFY(!g_dataBase.threadCtl().isLocalTaskActive());
     QCOMPARE(g_dataBase.devCount(), 0);
@@ -552,7 +552,7 @@ void TstSerialEngine::stopWhileAReplyIsPending()
     QTRY_VERIFY(m_dev->hasHeld());
     QElapsedTimer clock;
     clock.start();
-    g_dataBase.stop(QStringLiteral("COM9"));
+    stopPort(kCom);
     QVERIFY(clock.elapsed() < 1000);
     QVERIFY(!g_dataBase.threadCtl().isWorkerRunning());
     QCOMPARE(g_dataBase.devCount(), 0);
@@ -561,7 +561,7 @@ void TstSerialEngine::stopWhileAReplyIsPending()
     const int before = m_dev->requests().size();
     m_dev->release();
     QTest::qWait(200);
-    g_dataBase.stop(QStringLiteral("COM9"));
+    stopPort(kCom);
     QCOMPARE(m_dev->requests().size(), before);
 }
 
