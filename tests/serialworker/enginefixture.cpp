@@ -287,10 +287,13 @@ void FakeDevice::send(const QByteArray &request, const QByteArray &reply, const 
     for (int k = 0; k < chunks; ++k) {
         const QByteArray part = reply.mid(k * size, size);
         const qint64 at = start + k * plan.chunkGapMs;
-        QTimer::singleShot(int(qMax<qint64>(0, at - now())), this, [this, request, part, generation] {
+        // Precise: from 2 s on Qt's default is a coarse timer, which may fire 5 % early, and the
+        // late-reply plans sit 50 ms from the engine's reply wait.
+        const auto sendPart = [this, request, part, generation] {
             if (generation == m_lineGeneration)
                 sendChunk(request, part);
-        });
+        };
+        QTimer::singleShot(int(qMax<qint64>(0, at - now())), Qt::PreciseTimer, this, sendPart);
     }
 }
 
